@@ -1,0 +1,49 @@
+// Data description entries: the parsed form of one entry (DataEntry, fixed
+// blank-padded fields) and the operations that parse the gathered entry text
+// and write the entry in the house layout.
+//
+// Promise to callers: formatDataEntry parses ctx.entry into ctx.dataEntry and
+// writes every line of the entry through writeLine; the OutputLine is blank
+// on return. Nothing in an entry is reported as an error.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+struct RunContext;
+
+struct DataEntry {
+  char levelNumber[2];
+  char dataName[30];
+  char copyName[10];
+  char objectName[30];
+  char pictureString[20];
+  char blankWhenZero[1];
+  char justifiedRight[1];
+  char occursCount[5];
+  char occursToCount[5];
+  char usageCode[1];
+  char valueKind[1];
+  char valueText[122];
+  char syncCode[1];
+  char signCode[1];
+  char keyOrder[1];
+  char keyName[30];
+  char indexName[30];
+  char dependingName[30];
+  char valueFlag[1];
+  int valuesStart = 0;  // level 88: where the condition values begin
+
+  DataEntry() { clear(); }
+  void clear() {
+    std::memset(this, ' ', offsetof(DataEntry, valuesStart));
+    valuesStart = 0;
+  }
+};
+
+// Parses the completed entry and writes it.
+void formatDataEntry(RunContext& ctx);
+// Fills ctx.dataEntry from the entry text.
+void parseDataEntry(RunContext& ctx);
+// Writes ctx.dataEntry in the house layout.
+void writeDataEntry(RunContext& ctx);

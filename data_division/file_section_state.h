@@ -1,0 +1,5 @@
+// Working state of the FILE SECTION module kept across lines.
+#pragma once
+
+struct FileSectionState {
+};

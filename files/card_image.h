@@ -1,0 +1,40 @@
+// Card images and the output line: fixed 80- and 110-column character areas
+// addressed by 1-based column numbers, with the compare-at-column helper that
+// every recognition test of the system uses.
+#pragma once
+
+#include <cstring>
+#include <string_view>
+
+constexpr int kCardColumns = 80;
+constexpr int kOutputColumns = 110;
+
+template <int Columns>
+struct ColumnLine {
+  char text[Columns];
+
+  ColumnLine() { clear(); }
+  void clear() { std::memset(text, ' ', Columns); }
+  // Column numbers count from 1.
+  char& at(int column) { return text[column - 1]; }
+  char at(int column) const { return text[column - 1]; }
+  // True when the columns from `column` on read exactly `word`.
+  bool has(int column, std::string_view word) const {
+    if (column < 1 || column - 1 + static_cast<int>(word.size()) > Columns) return false;
+    return std::memcmp(text + column - 1, word.data(), word.size()) == 0;
+  }
+  // Puts `word` from `column` on (cut at the last column).
+  void put(int column, std::string_view word) {
+    for (std::size_t i = 0; i < word.size() && column + static_cast<int>(i) <= Columns; ++i)
+      text[column - 1 + i] = word[i];
+  }
+  // True when columns first..last are all blank.
+  bool blank(int first, int last) const {
+    for (int c = first; c <= last; ++c)
+      if (text[c - 1] != ' ') return false;
+    return true;
+  }
+};
+
+using CardImage = ColumnLine<kCardColumns>;
+using OutputLine = ColumnLine<kOutputColumns>;

@@ -1,0 +1,45 @@
+// Source line reader, output line writer, work-record transfer and the entry
+// gatherer: the services every division module reads and writes through.
+//
+// Promise to callers:
+// - readCard leaves the next significant line in ctx.currentCard, or sets
+//   ctx.endOfInput (currentCard then keeps the last line read). Blank lines
+//   are dropped (unless keepBlankLines), EJECT lines written at once, SKIPn
+//   lines dropped, area-A text shifted to column 8.
+// - writeLine writes ctx.outputLine numbered (sequence number in 1-6, program
+//   name in 73-80) and blanks it; writeUnnumbered writes it as it stands.
+// - After every record read or written the keyboard is polled; Esc ends the
+//   run through cancelRun.
+// - gatherEntryText adds currentCard to ctx.entry; entry.complete tells
+//   whether the entry's terminating period has been met.
+#pragma once
+
+struct RunContext;
+
+constexpr int kEntryBufferSize = 10000;
+constexpr int kWorkRecordLength = 75;
+
+struct EntryBuffer {
+  // Room for one line beyond the limit: the limit is tested before each line.
+  char text[kEntryBufferSize + 80];
+  int position = 0;       // next write index
+  bool complete = true;   // entryComplete: the next line starts a new entry
+  int end = 0;            // entryEnd: length of the completed entry's text
+  bool inLiteral = false;
+};
+
+struct WorkRecord {
+  char text[kWorkRecordLength];
+};
+
+void readCard(RunContext& ctx);
+void writeLine(RunContext& ctx);
+void writeUnnumbered(RunContext& ctx);
+void copyCard(RunContext& ctx);
+// First column after the last non-blank character among columns 1-81.
+int textEnd(const RunContext& ctx);
+void putWorkRecord(RunContext& ctx);
+void getWorkRecord(RunContext& ctx);
+void gatherEntryText(RunContext& ctx);
+// Polls the keyboard; Esc cancels the run.
+void pollKeyboard(RunContext& ctx);

@@ -1,0 +1,50 @@
+// Record-file layer: the three numbered sequential files FILE1-FILE3 through
+// which all file traffic of a run goes. Lines are packed into 512-byte blocks
+// with CR LF line ends and a Ctrl-Z end mark.
+//
+// Promise to callers: an operation either completes or throws
+// RecordFileFailure with the layer's message (naming FILE1/FILE2/FILE3); the
+// caller never handles file errors. The run's top level shows the message and
+// "Program Terminated By WK305 (QSAM)" and ends without flushing anything.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "files/host_file_system.h"
+
+struct RecordFileFailure : std::runtime_error {
+  explicit RecordFileFailure(const std::string& message) : std::runtime_error(message) {}
+};
+
+class RecordFiles {
+ public:
+  explicit RecordFiles(HostFileSystem& fileSystem);
+  ~RecordFiles();
+  RecordFiles(const RecordFiles&) = delete;
+  RecordFiles& operator=(const RecordFiles&) = delete;
+
+  // Names file n: the characters up to the first blank, at most 15.
+  void DSNAME(int n, std::string_view nameField);
+  // Disposition 'O' (old, must exist) or 'N' (new: created or emptied).
+  void OPEN(int n, char disposition);
+  // Delivers the next line into area[0..length) blank-padded, or sets
+  // status to 'E' at end of data.
+  void GET(int n, char* area, int length, char& status);
+  // Adds length characters of area as one line.
+  void PUT(int n, const char* area, int length);
+  void CLOSE(int n);
+  // Erases the named file if file n is closed; nothing if it is open.
+  void DELETE(int n);
+
+  bool isOpen(int n) const;
+  // Host path that file n is named with (for messages and tests).
+  std::string hostPath(int n) const;
+
+ private:
+  struct State;
+  HostFileSystem& fileSystem_;
+  State* state_;
+};

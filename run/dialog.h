@@ -1,0 +1,10 @@
+// Start-up dialog: the questions of a run in their fixed order, filling
+// ctx.options, loading the indent tables (and in zr612 the labels table),
+// opening the input (FILE1, old) and output (FILE3, new) and naming the work
+// file (FILE2). Returns to the driver; a "#" answer or a closed keyboard
+// cancels the run (cancelRun), a file failure ends it in the record layer.
+#pragma once
+
+struct RunContext;
+
+void runDialog(RunContext& ctx);
