@@ -16,6 +16,7 @@
 #include "identification_environment/ident_env_state.h"
 #include "procedure_division/paragraph_table.h"
 #include "procedure_division/procedure_state.h"
+#include "procedure_division/statement_layout.h"
 #include "run/console.h"
 #include "run/run_options.h"
 
@@ -66,4 +67,5 @@ struct RunContext {
   DataDivisionState data;
   FileSectionState fileSection;
   ProcedureState procedure;
+  LayoutState layout;
 };
