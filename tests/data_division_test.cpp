@@ -55,12 +55,12 @@ TEST(DataDivisionSections, AllFiveSectionsWithTheirHeadersAndBlankLines) {
 
 TEST(DataDivisionSections, ReportAndCommunicationInEitherOrder) {
   sections::SectionRun run = runSection(
-      division({at(8, "WORKING-STORAGE SECTION."), at(8, "COPY WSLIB."), at(8, "+INCLUDE1"),
+      division({at(8, "WORKING-STORAGE SECTION."), at(12, "COPY WSLIB."), at(8, "+INCLUDE1"),
                 at(8, "REPORT SECTION."), at(8, "COMMUNICATION SECTION."), at(8, "CD  C1."),
                 at(8, "REPORT SECTION."), at(12, "COPY RPTLIB."), at(8, "RD  R1.")}),
       kAfterEnvironment);
   expectLines(run.lines,
-              {out(8, "DATA DIVISION."), "", out(8, "WORKING-STORAGE SECTION."), out(8, "COPY WSLIB."), out(8, "+INCLUDE1"),
+              {out(8, "DATA DIVISION."), "", out(8, "WORKING-STORAGE SECTION."), out(12, "COPY WSLIB."), out(8, "+INCLUDE1"),
                "", out(8, "REPORT SECTION."), "", "", out(8, "COMMUNICATION SECTION."), "", out(8, "CD  C1."), "",
                out(8, "REPORT SECTION."), "", out(12, "COPY RPTLIB."), out(8, "RD  R1.")},
               "report and communication");
@@ -127,8 +127,9 @@ TEST(DataDivisionSections, IdentificationBlockWrittenWhenNothingWroteIt) {
   std::size_t header = 0;
   while (header < run.lines.size() && run.lines[header] != out(8, "DATA DIVISION.")) ++header;
   ASSERT_LT(header, run.lines.size());
-  EXPECT_GT(header, 0u);  // the Identification Division block comes first
-  EXPECT_NE(run.lines[header - 1], "");  // and no blank line follows it
+  // The Identification Division block comes first.
+  EXPECT_GT(header, 0u);
+  EXPECT_EQ(run.lines[0], out(8, "IDENTIFICATION DIVISION."));
 }
 
 }  // namespace

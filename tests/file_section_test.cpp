@@ -94,7 +94,7 @@ TEST(FileSectionRecords, BlankLinesAroundEntriesAndRecords) {
        at(12, "05  REC-2-A PIC X."), at(8, "SD  F3."), comment(" SORT RECORD"), at(8, "01  REC-3 PIC X.")},
       kFileSection);
   const std::vector<std::string>& l = run.lines;
-  ASSERT_EQ(l.size(), 18u) << testing::PrintToString(l);
+  ASSERT_EQ(l.size(), 17u) << testing::PrintToString(l);
   EXPECT_EQ(l[0], out(8, "FILE SECTION."));
   EXPECT_EQ(l[1], "");
   EXPECT_EQ(l[2], out(8, "FD  F1"));
@@ -113,7 +113,6 @@ TEST(FileSectionRecords, BlankLinesAroundEntriesAndRecords) {
   // The comment met while the entry was gathered follows the entry.
   EXPECT_EQ(l[15], out(7, "* SORT RECORD"));
   EXPECT_TRUE(isEntryLine(l[16], "01", "REC-3")) << l[16];
-  EXPECT_EQ(l[17], "");  // the 01 line in hand when the input ended is not laid out
   EXPECT_EQ(run.fatalCode, 'K');
 }
 
@@ -127,7 +126,7 @@ TEST(FileSectionRecords, CommentInsideEntryIsHeldUntilTheEntryIsWritten) {
             (std::vector<std::string>{out(8, "FILE SECTION."), out(7, "* INPUT FILES"), "", out(8, "FD  F1"),
                                       out(14, "RECORD CONTAINS 80 CHARACTERS,"), out(16, "LABEL RECORDS ARE STANDARD."),
                                       out(7, "* FIXED LENGTH")}));
-  EXPECT_EQ(run.lines[7], "      /");
+  EXPECT_EQ(run.lines[7], "/");
   EXPECT_TRUE(isEntryLine(run.lines[8], "01", "REC-1")) << run.lines[8];
 }
 

@@ -53,7 +53,9 @@ inline SectionRun runSection(const std::vector<std::string>& input, const harnes
   }
   for (const std::string& line : out) {
     EXPECT_EQ(line.size(), 80u) << line;
-    if (line.size() == 80) EXPECT_EQ(line.substr(72), "TESTPROG") << line;
+    if (line.size() == 80) {
+      EXPECT_EQ(line.substr(72), "TESTPROG") << line;
+    }
     run.lines.push_back(body(line));
   }
   return run;
