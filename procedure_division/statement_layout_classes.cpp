@@ -1,7 +1,6 @@
 // Statement layout: what each keyword class does to the line and the level,
 // and the word-copy steps that place a keyword's words without looking them
 // up.
-#include <cstring>
 
 #include "procedure_division/statement_layout_engine.h"
 #include "run/run_context.h"
