@@ -267,3 +267,79 @@ TEST(ClosingSequence, FileFailureEndsAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The programs, with answers piped in ----
+
+struct ProgramRun {
+  e2e::TempDir folder;
+  e2e::RunResult result;
+  Lines transcript;
+};
+
+Lines transcriptLines(const std::string& text) {
+  Lines lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Answers for zr611 with every default but the program name and the files.
+std::string answers611(const std::string& input, const std::string& output, const std::string& xref = "") {
+  return "DRIVERPG\n" + std::string(9, '\n') + input + "\n\n" + output + "\n" + xref;
+}
+
+void runIn(ProgramRun& run, const std::string& program, const Lines& source, const std::string& answers) {
+  e2e::writeFile(run.folder.file("INDENT1.VRT"), "");
+  e2e::writeFile(run.folder.file("INDENT2.VRT"), "");
+  e2e::writeFile(run.folder.file("LABELS.VRT"), "");
+  e2e::writeFile(run.folder.file("IN.CBL"), e2e::crlfLines(source));
+  run.result = e2e::runProgram(program, run.folder.path(), answers);
+  run.transcript = transcriptLines(run.result.transcript);
+}
+
+TEST(Programs, FatalErrorEndsWithStatus1) {
+  ProgramRun run;
+  runIn(run, "zr611", {card("000100", "*FIRST"), card("000200", " PROGRAM-ID. X.")},
+        answers611("IN.CBL", "OUT.CBL", "\n"));
+  EXPECT_EQ(run.result.exitStatus, 1);
+  ASSERT_GE(run.transcript.size(), 2u);
+  EXPECT_EQ(run.transcript[run.transcript.size() - 2], "ZR611 Beginning Reiteration Run");
+  EXPECT_EQ(run.transcript.back(), "ZR611 Terminating With Error(s).");
+  EXPECT_EQ(e2e::outputLines(e2e::readFile(run.folder.file("OUT.CBL"))),
+            (Lines{numbered(1, "*FIRST"), delivered("000200", " PROGRAM-ID. X."), terminating('A')}));
+}
+
+TEST(Programs, CancelAndFileFailureStatuses) {
+  {
+    ProgramRun run;  // "#" at the output question
+    runIn(run, "zr612", {card("000100", "*FIRST")}, "P\n" + std::string(9, '\n') + "IN.CBL\n\n#\n");
+    EXPECT_EQ(run.result.exitStatus, 2);
+    EXPECT_EQ(run.transcript.back(), "ZR612 Finished.");
+    EXPECT_FALSE(e2e::fileExists(run.folder.file("REWRITE.WRK")));
+  }
+  {
+    ProgramRun run;  // the answers end before the XREF question
+    runIn(run, "zr611", {card("000100", "*FIRST")}, answers611("IN.CBL", "OUT.CBL"));
+    EXPECT_EQ(run.result.exitStatus, 2);
+    EXPECT_EQ(run.transcript.back(), "ZR611 Finished.");
+    EXPECT_EQ(e2e::readFile(run.folder.file("OUT.CBL")), "");  // opened, nothing written
+  }
+  {
+    ProgramRun run;  // the input file does not exist
+    runIn(run, "zr611", {}, answers611("MISSING.CBL", "OUT.CBL", "\n"));
+    EXPECT_EQ(run.result.exitStatus, 1);
+    ASSERT_GE(run.transcript.size(), 2u);
+    EXPECT_EQ(run.transcript[run.transcript.size() - 2], "FILE1 Dataset Not Found");
+    EXPECT_EQ(run.transcript.back(), "Program Terminated By WK305 (QSAM)");
+    EXPECT_FALSE(e2e::fileExists(run.folder.file("OUT.CBL")));
+  }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // SPECIAL-NAMES and I-O-CONTROL lines, the hand-overs and the fatal letters.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,108 @@ TEST(EnvironmentDivision, LinesOutOfPlaceEndTheRun) {
   for (const Case& c : cases) {
     EXPECT_EQ(run(environment(c.lines)), join(join(kHead, c.before), fatal(c.lines.back(), c.code)))
         << c.code << " " << c.lines.back();
+  }
+}
+
+}  // namespace
+
+// End to end: the real zr611 and zr612 on the fixtures of
+// tests/fixtures/ident_env, answers piped into the dialog, whole output files
+// compared with the expected ones (*.out, one line per output record).
+namespace {
+
+std::string fixture(const std::string& name) {
+  return std::string(ZR_SOURCE_DIR) + "/tests/fixtures/ident_env/" + name;
+}
+
+std::vector<std::string> fileLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::string bytes = e2e::readFile(path);
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+struct Reformatted {
+  e2e::RunResult result;
+  std::vector<std::string> output;
+  std::string outputPath;
+};
+
+// Runs `program` on the fixture with the program name and quote answers and
+// Enter for every other question but the file names.
+Reformatted reformat(const e2e::TempDir& dir, const std::string& program, const std::string& source,
+                     const std::string& name, const std::string& quote) {
+  for (const char* table : {"INDENT1.VRT", "INDENT2.VRT", "LABELS.VRT"}) e2e::writeFile(dir.file(table), "");
+  e2e::writeFile(dir.file("IN.CBL"), e2e::crlfLines(fileLines(fixture(source))));
+  // Name, quote, then procedure-only, levels, FILLER, PICTURE, margin, B
+  // margin (zr612: labels file), the two tables; input, work file, output, XREF.
+  const std::string answers = name + "\n" + quote + "\n" + std::string(8, '\n') + "IN.CBL\n\nOUT.CBL\n\n";
+  Reformatted r;
+  r.result = e2e::runProgram(program, dir.path(), answers);
+  r.outputPath = dir.file("OUT.CBL");
+  r.output = e2e::outputLines(e2e::readFile(r.outputPath));
+  return r;
+}
+
+TEST(EndToEnd, FixturesGiveTheExpectedOutputFiles) {
+  struct Case {
+    std::string program, source, name, quote, expected;
+    int status;
+  };
+  const Case cases[] = {
+      // Every known paragraph, AUTHOR on the next line, DATE-WRITTEN 01.02.90,
+      // an unknown paragraph; both sections, computer paragraphs with and
+      // without operand, SPECIAL-NAMES, SELECT entries (OPTIONAL, LINE
+      // SEQUENTIAL, DYNAMIC, RESERVE, FILE-LIMITS, TRACK-LIMIT, comment lines
+      // first) and the I-O-CONTROL entry on its header line.
+      {"zr611", "full.cbl", "PAY01", "D", "full_611.out", 0},
+      // The same with an embedded blank in the program name.
+      {"zr612", "full.cbl", "PAY 01", "D", "full_612.out", 0},
+      // A COPY line in the Identification Division: remarks in zr611,
+      // dropped in zr612. A quoted ASSIGN path with a blank kept whole.
+      {"zr611", "copy_ident.cbl", "COPYT", "D", "copy_611.out", 0},
+      {"zr612", "copy_ident.cbl", "COPYT", "D", "copy_612.out", 0},
+      // Blank program name; remarks from a comment line, a commented-out
+      // Environment header kept in the remarks.
+      {"zr611", "remarks.cbl", "", "S", "remarks.out", 0},
+      // The fatal letters of the Environment Division and FILE-CONTROL.
+      {"zr611", "fatal_e.cbl", "ERR", "S", "fatal_e.out", 1},
+      {"zr611", "fatal_g.cbl", "ERR", "S", "fatal_g.out", 1},
+      {"zr611", "fatal_f.cbl", "ERR", "S", "fatal_f.out", 1},
+      {"zr611", "fatal_c.cbl", "ERR", "S", "fatal_c.out", 1},
+      {"zr611", "fatal_k.cbl", "ERR", "S", "fatal_k.out", 1},
+  };
+  for (const Case& c : cases) {
+    e2e::TempDir dir;
+    Reformatted r = reformat(dir, c.program, c.source, c.name, c.quote);
+    EXPECT_FALSE(r.result.timedOut) << c.expected;
+    EXPECT_EQ(r.result.exitStatus, c.status) << c.expected;
+    EXPECT_EQ(r.output, fileLines(fixture(c.expected))) << c.expected;
+  }
+}
+
+bool haveCobc() { return std::system("cobc --version >/dev/null 2>&1") == 0; }
+
+TEST(EndToEnd, CompleteProgramStillCompiles) {
+  if (!haveCobc()) GTEST_SKIP() << "cobc not installed";
+  // Expected output of the two divisions: up to the Data Division header.
+  const std::vector<std::string> head = fileLines(fixture("complete_head.out"));
+  for (const char* program : {"zr611", "zr612"}) {
+    e2e::TempDir dir;
+    Reformatted r = reformat(dir, program, "complete.cbl", "SELTEST", "D");
+    EXPECT_EQ(r.result.exitStatus, 0) << program;
+    ASSERT_GE(r.output.size(), head.size()) << program;
+    EXPECT_EQ(std::vector<std::string>(r.output.begin(), r.output.begin() + head.size()), head) << program;
+    e2e::writeFile(dir.file("out.cbl"), e2e::readFile(r.outputPath));
+    const std::string command = "cd '" + dir.path() +
+                                "' && cobc -fsyntax-only -flisting-statements=ok -fixed out.cbl >cobc.txt 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << program << "\n" << e2e::readFile(dir.file("cobc.txt"));
   }
 }
 
