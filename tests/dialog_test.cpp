@@ -298,3 +298,155 @@ TEST_F(DialogTest, MissingFilesEndInTheRecordLayer) {
 }
 
 }  // namespace
+
+// The real programs with answers piped in and the transcript on standard output.
+namespace {
+
+std::vector<std::string> transcriptLines(const std::string& t) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < t.size();) {
+    std::size_t end = t.find('\n', start);
+    if (end == std::string::npos) end = t.size();
+    lines.push_back(t.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+class DialogEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    e2e::writeFile(dir_.file("INDENT1.VRT"), table({"IF", "MOVE"}));
+    e2e::writeFile(dir_.file("INDENT2.VRT"), table({"ELSE"}));
+    e2e::writeFile(dir_.file("LABELS.VRT"), e2e::crlfLines({"ZZAA"}));
+    e2e::writeFile(dir_.file("IN.CBL"), e2e::crlfLines({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. T.",
+                                                         "       PROCEDURE DIVISION.", "       P1.",
+                                                         "           STOP RUN."}));
+  }
+  e2e::RunResult run(const std::string& answers, const char* program = "zr611") {
+    e2e::RunResult r = e2e::runProgram(program, dir_.path(), answers);
+    EXPECT_FALSE(r.timedOut) << answers;
+    return r;
+  }
+  e2e::TempDir dir_;
+};
+
+TEST_F(DialogEndToEnd, EveryPromptInOrderBothPrograms) {
+  struct Case {
+    const char* program;
+    std::string answers;
+    std::vector<std::string> prompts;
+  } cases[] = {
+      {"zr611", kDefaults611,
+       {"ZR611 Starting", "Bramox COBOL Source Program Reiteration", "Specify Program Name:",
+        "Specify Quote Symbol (S or D):", "Recompose Procedure Division Only(Y/N)? N", kLevels1, kLevels2,
+        "Use Short Form of FILLER (Y/N)?", "Use Short Form of PICTURE (Y/N)?",
+        "Specify Picture Clause Margin (25-45):", "Specify Procedure Division B Margin (12/16): 12",
+        "Specify Primary Indent Table DSNAME: C:INDENT1.VRT",
+        "Specify Auxilliary Indent Table DSNAME: C:INDENT2.VRT", "Specify Input File DSNAME: IN.CBL",
+        "Specify Workfile DSNAME: C:REWRITE.WRK", "Specify Output File DSNAME: OUT.CBL",
+        "Do you want Statement XREF Report (Y/N)?", "ZR611 Beginning Reiteration Run"}},
+      {"zr612", "PROG\nD\n\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\nn\n",
+       {"ZR612 Starting", "Bramox COBOL Source Program Reiteration", "Specify Program Name: PROG",
+        "Specify Quote Symbol (S or D): D", "Recompose Procedure Division Only(Y/N)? N", kLevels1, kLevels2,
+        "Use Short Form of FILLER (Y/N)?", "Use Short Form of PICTURE (Y/N)?",
+        "Specify Picture Clause Margin (25-45):", "Specify Labels File DSNAME: C:LABELS.VRT",
+        "Specify Primary Indent Table DSNAME: C:INDENT1.VRT",
+        "Specify Auxilliary Indent Table DSNAME: C:INDENT2.VRT", "Specify Input File DSNAME: IN.CBL",
+        "Specify Workfile DSNAME: C:REWRITE.WRK", "Specify Output File DSNAME: OUT.CBL",
+        "Do you want Statement XREF Report (Y/N)? n", "ZR612 Beginning Reiteration Run"}},
+  };
+  for (const auto& c : cases) {
+    e2e::RunResult r = run(c.answers, c.program);
+    std::vector<std::string> lines = transcriptLines(r.transcript);
+    ASSERT_GE(lines.size(), c.prompts.size() + 1) << r.transcript;
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.prompts.size()), c.prompts);
+    // Then the run's own end message and nothing else.
+    EXPECT_EQ(lines.size(), c.prompts.size() + 1) << r.transcript;
+    std::string title = c.program[4] == '1' ? "ZR611" : "ZR612";
+    EXPECT_TRUE(lines.back() == title + " Finished." || lines.back() == title + " Terminating With Error(s).")
+        << lines.back();
+    EXPECT_TRUE(e2e::fileExists(dir_.file("OUT.CBL")));
+  }
+}
+
+TEST_F(DialogEndToEnd, PictureMarginAnswers) {
+  const std::string before = "\n\n\n\n\n\n";
+  const std::string after = "\n\n\nIN.CBL\n\nOUT.CBL\n\n";
+  const std::string error = "Error in Margin Specification - Retry Entry";
+  e2e::RunResult r = run(before + "24\n46\n2A\n-3\n25\n" + after);
+  std::vector<std::string> lines = transcriptLines(r.transcript);
+  std::vector<std::string> expected;
+  for (const char* a : {"24", "46", "2A", "-3"}) {
+    expected.push_back(std::string("Specify Picture Clause Margin (25-45): ") + a);
+    expected.push_back(error);
+  }
+  expected.push_back("Specify Picture Clause Margin (25-45): 25");
+  expected.push_back("Specify Procedure Division B Margin (12/16): 12");
+  ASSERT_GE(lines.size(), 19u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.begin() + 19), expected);
+  for (const char* accepted : {"45", " 30"}) {
+    lines = transcriptLines(run(before + accepted + "\n" + after).transcript);
+    ASSERT_GE(lines.size(), 11u);
+    EXPECT_EQ(lines[9], std::string("Specify Picture Clause Margin (25-45): ") + accepted);
+    EXPECT_EQ(lines[10], "Specify Procedure Division B Margin (12/16): 12");
+  }
+}
+
+TEST_F(DialogEndToEnd, HashAtAFileQuestionFinishesWithNothingWritten) {
+  const std::string before = "\n\n\n\n\n\n\n\n";
+  struct Case {
+    const char* program;
+    std::string answers;
+    std::string lastPrompt;
+  } cases[] = {
+      {"zr611", before + "#\n", "Specify Primary Indent Table DSNAME: #:INDENT1.VRT"},
+      {"zr611", before + "\n\n#\n", "Specify Input File DSNAME: #"},
+      {"zr611", before + "\n\nIN.CBL\n#\n", "Specify Workfile DSNAME: #:REWRITE.WRK"},
+      {"zr611", before + "\n\nIN.CBL\n\n#\n", "Specify Output File DSNAME: #"},
+      {"zr612", "\n\n\n\n\n\n\n#\n", "Specify Labels File DSNAME: #:LABELS.VRT"},
+  };
+  for (const auto& c : cases) {
+    e2e::RunResult r = run(c.answers, c.program);
+    std::vector<std::string> lines = transcriptLines(r.transcript);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], c.lastPrompt);
+    EXPECT_EQ(lines.back(), std::string(c.program[4] == '1' ? "ZR611" : "ZR612") + " Finished.");
+    EXPECT_EQ(r.exitStatus, 2);
+    EXPECT_FALSE(e2e::fileExists(dir_.file("OUT.CBL")));
+    EXPECT_FALSE(e2e::fileExists(dir_.file("REWRITE.WRK")));
+  }
+}
+
+TEST_F(DialogEndToEnd, MissingFilesEndWithTheRecordLayersMessage) {
+  struct Case {
+    const char* program;
+    std::string answers;
+  } cases[] = {
+      {"zr611", "\n\n\n\n\n\n\n\nNOTABLE.VRT\n"},
+      {"zr611", "\n\n\n\n\n\n\n\n\nC:NOTABLE2.VRT\n"},
+      {"zr611", "\n\n\n\n\n\n\n\n\n\nNONE.CBL\n\nOUT.CBL\n\n"},
+      {"zr612", "\n\n\n\n\n\n\nB:NOLABELS\n"},
+  };
+  for (const auto& c : cases) {
+    e2e::RunResult r = run(c.answers, c.program);
+    std::vector<std::string> lines = transcriptLines(r.transcript);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "FILE1 Dataset Not Found") << c.answers;
+    EXPECT_EQ(lines.back(), "Program Terminated By WK305 (QSAM)") << c.answers;
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_FALSE(e2e::fileExists(dir_.file("OUT.CBL")));
+  }
+}
+
+TEST_F(DialogEndToEnd, ClosedInputMidDialogEndsAtOnce) {
+  for (const char* answers : {"", "PROG\n\n", "\n\n\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\n"}) {
+    e2e::RunResult r = run(answers);
+    std::vector<std::string> lines = transcriptLines(r.transcript);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "ZR611 Finished.") << answers;
+    EXPECT_EQ(r.exitStatus, 2) << answers;
+  }
+}
+
+}  // namespace
