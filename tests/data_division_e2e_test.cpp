@@ -63,6 +63,12 @@ TEST(DataDivisionEndToEnd, OutputFilesMatchTheirExpectedText) {
       {"zr612", "fd_entries.cbl", "fd_entries.zr612.out", "FDCASES"},
       {"zr611", "fd_area_a.cbl", "fd_area_a.zr611.out", "AREAA"},
       {"zr611", "sections.cbl", "sections.zr611.out", "SECTIONS"},
+      // zr612 takes a comment line with FD as the first entry and does not
+      // accept a "+" line before it.
+      {"zr611", "fd_comment_first.cbl", "fd_comment_first.zr611.out", "CMTFIRST"},
+      {"zr612", "fd_comment_first.cbl", "fd_comment_first.zr612.out", "CMTFIRST"},
+      {"zr611", "fd_plus_first.cbl", "fd_plus_first.zr611.out", "PLUSLINE"},
+      {"zr612", "fd_plus_first.cbl", "fd_plus_first.zr612.out", "PLUSLINE"},
   };
   for (const GoldenCase& c : cases) {
     e2e::TempDir dir;
