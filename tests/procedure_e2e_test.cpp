@@ -188,3 +188,33 @@ TEST(Zr612ProcedureRun, CodesFromTheLabelsFileAndNamesWithoutACode) {
   EXPECT_NE(result.run.transcript.find("ZR612 Finished."), std::string::npos);
   EXPECT_FALSE(result.exists("REWRITE.WRK"));
 }
+
+TEST(ProcedureRun, LabelsAtTheLimitsAndTheNameBeyondCapacity) {
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION.")};
+  for (int i = 1; i <= 2048; ++i) r.source.push_back(src("P" + std::to_string(i) + "."));
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 0);
+  ASSERT_EQ(result.output.size(), 4u + 2047u + 2u + 2u);
+  EXPECT_EQ(result.output[4], at8(5, "TAG001."));
+  EXPECT_EQ(result.output[4 + 998], at8(5 + 998, "TAG999."));
+  EXPECT_EQ(result.output[4 + 999], at8(5 + 999, "TG1000."));
+  EXPECT_EQ(result.output[4 + 2046], at8(5 + 2046, "TG2047."));
+  EXPECT_EQ(result.output[4 + 2047], out(5 + 2047));  // the 2048th keeps its name
+  EXPECT_EQ(result.output[4 + 2048], at8(5 + 2048, "P2048."));
+}
+
+TEST(Zr612ProcedureRun, ProcedureOnlyModeKeepsBlankLines) {
+  PdRun r;
+  r.program = "zr612";
+  r.labels = std::vector<std::string>{"L1L2"};
+  r.source = {src("IDENTIFICATION DIVISION."), "", src("PROCEDURE DIVISION."), src("P1."), src("    NOTE THE"), "",
+              src("    PARAGRAPH."), "", src("P2.")};
+  Result result = runProcedureOnly(r);
+  std::vector<std::string> expected = {at8(1, "IDENTIFICATION DIVISION."), out(2)};
+  for (const std::string& line : opening(3)) expected.push_back(line);
+  for (const std::string& line : {at8(7, "L1."), at8(8, "    NOTE THE"), out(9), at8(10, "    PARAGRAPH."), out(11),
+                                  at8(12, "L2."), out(13), at8(14, "END-OF-SOURCE-LISTING.")})
+    expected.push_back(line);
+  expectLines(result.output, expected);
+}
