@@ -218,3 +218,65 @@ TEST(Zr612ProcedureRun, ProcedureOnlyModeKeepsBlankLines) {
     expected.push_back(line);
   expectLines(result.output, expected);
 }
+
+namespace {
+
+std::vector<std::string> goldenLines(const std::string& name) {
+  std::vector<std::string> lines;
+  std::string text = fixture(name);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> fixtureSource(const std::string& name) {
+  std::vector<std::string> lines = e2e::outputLines(fixture(name));
+  return lines;
+}
+
+}  // namespace
+
+// relabel.cbl: sections, labels on the paragraph's first line, references
+// after PERFORM, GO TO, THRU, DEPENDING and in a subscript replaced but not in
+// a literal or in X-P1, an 8-character name kept, a sentence split by a
+// comment, NOTE paragraph and NOTE sentence, a "+" line inside a sentence, a
+// continued literal joined and broken again.
+TEST(ProcedureRun, RelabelledProgramWithMargin12And16) {
+  PdRun r;
+  r.source = fixtureSource("relabel.cbl");
+  expectLines(runProcedureOnly(r).output, goldenLines("relabel.out"));
+  r.bMargin = "16";
+  expectLines(runProcedureOnly(r).output, goldenLines("relabel_margin16.out"));
+}
+
+TEST(Zr612ProcedureRun, RelabelledProgramWithCodes) {
+  PdRun r;
+  r.program = "zr612";
+  r.labels = std::vector<std::string>{"A1B2  C3", "D4E5F6G7"};
+  r.source = fixtureSource("relabel.cbl");
+  expectLines(runProcedureOnly(r).output, goldenLines("relabel_zr612.out"));
+}
+
+TEST(ProcedureRun, ContinuationWithoutQuoteGivesTheErrorBlock) {
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION."), src("P1."), src("    MOVE A TO B"), src("    MORE TEXT", '-'),
+              src("    MOVE C TO D.")};
+  r.xref = "Y";
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 1);
+  std::vector<std::string> expected = opening();
+  for (const std::string& line : {out(5, "*"), out(6, "*** ERROR ***"), out(7, "*"), at8(8, "    MORE TEXT"),
+                                  out(9, "*"), out(10, "*************"), out(11, "*"),
+                                  at8(12, "TAG001. MOVE A TO B"), at8(13, "    MOVE C TO D."), out(14),
+                                  at8(15, "END-OF-SOURCE-LISTING.")})
+    expected.push_back(line);
+  expectLines(result.output, expected);
+  EXPECT_NE(result.run.transcript.find("ZR611 Terminating With Error(s)."), std::string::npos);
+  EXPECT_FALSE(asksForReport(result));
+  EXPECT_FALSE(result.exists("REWRITE.WRK"));
+}
