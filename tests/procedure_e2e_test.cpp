@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -279,4 +280,55 @@ TEST(ProcedureRun, ContinuationWithoutQuoteGivesTheErrorBlock) {
   EXPECT_NE(result.run.transcript.find("ZR611 Terminating With Error(s)."), std::string::npos);
   EXPECT_FALSE(asksForReport(result));
   EXPECT_FALSE(result.exists("REWRITE.WRK"));
+}
+
+namespace {
+
+// Compiles a source file (CR LF and the end mark removed first) and runs it;
+// returns what it printed, or "compile failed".
+std::string compileAndRun(const e2e::TempDir& dir, const std::string& sourceFile, const std::string& name) {
+  std::string text = e2e::readFile(dir.file(sourceFile));
+  text = text.substr(0, text.find('\x1a'));
+  std::string plain;
+  for (char c : text)
+    if (c != '\r') plain += c;
+  e2e::writeFile(dir.file(name + ".cob"), plain);
+  std::string command = "cd '" + dir.path() + "' && cobc -x -fixed -flisting-statements=ok -o " + name + " " + name +
+                        ".cob >" + name + ".err 2>&1 && ./" + name + " >" + name + ".txt 2>&1";
+  if (std::system(command.c_str()) != 0) return "compile failed: " + e2e::readFile(dir.file(name + ".err"));
+  return e2e::readFile(dir.file(name + ".txt"));
+}
+
+bool haveCompiler() { return std::system("cobc --version >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+// shortnames.cbl: short paragraph names behind PERFORM ... THRU, PERFORM ...
+// TIMES, GO TO ... DEPENDING ON, a data name in a subscript, literals and a
+// continued literal. The relabelled program, laid out with the shipped
+// tables, compiles and prints what the original prints, in both programs and
+// both modes.
+TEST(RelabelledProgram, CompilesAndRunsTheSame) {
+  if (!haveCompiler()) GTEST_SKIP() << "cobc not installed";
+  e2e::TempDir dir;
+  e2e::copyDefaultTables(dir.path());
+  e2e::writeFile(dir.file("IN.CBL"), fixture("shortnames.cbl"));
+  e2e::writeFile(dir.file("LABELS.VRT"), e2e::crlfLines({"A1B2C3D4E5F6G7"}));
+  std::string expected = compileAndRun(dir, "IN.CBL", "original");
+  ASSERT_NE(expected.find("AT C3"), std::string::npos) << expected;
+
+  struct Case {
+    const char* program;
+    const char* answers;
+  } cases[] = {
+      {"zr611", "SHORTNM\n\nY\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+      {"zr611", "SHORTNM\n\nN\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+      {"zr612", "SHORTNM\n\nY\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+      {"zr612", "SHORTNM\n\nN\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+  };
+  for (const Case& c : cases) {
+    e2e::RunResult run = e2e::runProgram(c.program, dir.path(), c.answers);
+    ASSERT_EQ(run.exitStatus, 0) << c.program << run.transcript;
+    EXPECT_EQ(compileAndRun(dir, "OUT.CBL", "relabelled"), expected) << c.program << " " << c.answers;
+  }
 }
