@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,7 +41,8 @@ struct Options {
 
 // Runs each entry text through formatDataEntry in one run; returns the
 // written lines, columns 1-72 with the sequence field blanked, right-trimmed.
-std::vector<std::string> layout(std::initializer_list<std::string> entries, Options o = {}) {
+std::vector<std::string> layout(const std::vector<std::string>& entries, Options o = {},
+                                std::vector<DataEntry>* parsed = nullptr) {
   e2e::TempDir dir;
   char* previous = getcwd(nullptr, 0);
   EXPECT_EQ(chdir(dir.path().c_str()), 0);
@@ -64,6 +66,7 @@ std::vector<std::string> layout(std::initializer_list<std::string> entries, Opti
       ctx.entry.end = static_cast<int>(text.size());
       ctx.dataEntry.clear();
       formatDataEntry(ctx);
+      if (parsed) parsed->push_back(ctx.dataEntry);
       EXPECT_TRUE(ctx.outputLine.blank(1, kOutputColumns)) << text;
     }
     std::string path = ctx.files.hostPath(3);
@@ -367,6 +370,101 @@ TEST(DataEntryLayoutProgram, ReformattedWorkingStorageCompilesAndRunsAlike) {
     for (const std::string& line : data) listing += line + "\n";
     ASSERT_EQ(reformatted.status, 0) << reformatted.output << listing;
     EXPECT_EQ(reformatted.output, original.output) << listing;
+  }
+}
+
+// Entries made of random clause words, names and literals: every line stays
+// within columns 7-72, column 7 holds only a continuation hyphen, and the
+// run never stops or hangs.
+std::string randomEntry(std::mt19937& random) {
+  static const char* const kWords[] = {
+      "PIC", "PICTURE", "IS", "X(10)", "S9(5)V99", "VALUE", "VALUES", "ARE", "ALL", "OCCURS",
+      "3", "TO", "TIMES", "DEPENDING", "ON", "INDEXED", "BY", "ASCENDING", "DESCENDING", "KEY",
+      "REDEFINES", "RENAMES", "THRU", "COMP", "COMP-3", "USAGE", "INDEX", "DISPLAY", "SYNC",
+      "LEFT", "SIGN", "LEADING", "TRAILING", "SEPARATE", "CHARACTER", "BLANK", "WHEN", "ZERO",
+      "JUSTIFIED", "RIGHT", "COPY", "FILLER", "SPACES", "-12", "9(18)V9(12)"};
+  static const char* const kLevels[] = {"01", "05", "88", "66", "77", "10", "5", "49"};
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto name = [&] {
+    std::string n(static_cast<std::size_t>(1 + pick(34)), 'N');
+    for (char& ch : n) ch = static_cast<char>('A' + pick(26));
+    return n;
+  };
+  auto literal = [&] {
+    std::string l = "'";
+    int length = pick(150);
+    for (int i = 0; i < length; ++i) l += pick(6) == 0 ? ' ' : static_cast<char>('A' + pick(26));
+    if (pick(8) == 0) l += "''X";
+    return l + "'";
+  };
+  std::string text = pick(20) == 0 ? "" : std::string(kLevels[pick(8)]) + " ";
+  text += name();
+  int words = pick(14);
+  for (int i = 0; i < words; ++i) {
+    int kind = pick(10);
+    std::string word = kind == 0 ? literal() : kind == 1 ? name() : kWords[pick(45)];
+    text += " " + word;
+  }
+  return text;
+}
+
+// The field's word, or "" when blank.
+template <std::size_t N>
+std::string word(const char (&field)[N]) {
+  std::string w(field, N);
+  return w.substr(0, w.find(' '));
+}
+
+TEST(DataEntryLayout, RandomEntriesStayInsideTheTextAreaAndKeepTheirWords) {
+  std::mt19937 random(611);
+  for (int margin : {0, 25, 33, 40, 41, 45}) {
+    SCOPED_TRACE("margin " + std::to_string(margin));
+    std::vector<std::string> entries;
+    for (int i = 0; i < 400; ++i) entries.push_back(randomEntry(random));
+    Options o;
+    o.margin = margin;
+    std::vector<DataEntry> parsed;
+    std::vector<std::string> lines = layout(entries, o, &parsed);
+    ASSERT_EQ(parsed.size(), entries.size());
+    // Each entry's lines, joined: continuation lines resume the literal.
+    std::vector<std::string> written;
+    std::string current;
+    for (std::string line : lines) {
+      EXPECT_TRUE(line[6] == ' ' || line[6] == '-') << line;
+      line.resize(72, ' ');  // a continued literal runs through column 72
+      if (line[6] == '-') {
+        std::size_t quote = line.find('\'', 7);
+        ASSERT_NE(quote, std::string::npos) << line;
+        current += line.substr(quote + 1);
+      } else {
+        current += " " + line.substr(7);
+      }
+      if (line.find_last_not_of(' ') != std::string::npos && line[line.find_last_not_of(' ')] == '.') {
+        written.push_back(current);
+        current.clear();
+      }
+    }
+    ASSERT_EQ(written.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const DataEntry& d = parsed[i];
+      SCOPED_TRACE(entries[i] + "\n" + written[i]);
+      std::vector<std::string> words;
+      if (d.levelNumber[0] != ' ') words.push_back(word(d.dataName));
+      if (d.valueFlag[0] != '8') {
+        for (const std::string& w : {word(d.pictureString), word(d.objectName),
+                                     word(d.indexName), word(d.keyName)})
+          words.push_back(w);
+        words.push_back(word(d.dependingName));
+      }
+      if (d.valueKind[0] == 'L' && d.dependingName[0] == ' ') {
+        std::string literal(d.valueText, sizeof d.valueText);
+        words.push_back(literal.substr(0, literal.find('\'', 1) + 1));
+      }
+      for (const std::string& w : words)
+        if (!w.empty()) {
+          EXPECT_NE(written[i].find(w), std::string::npos) << w;
+        }
+    }
   }
 }
 
