@@ -95,7 +95,9 @@ TEST_P(OutputStability, OutputFilesMatchTheRecording) {
   const std::string output = e2e::readFile(dir.file("OUTPUT.CBL"));
   const std::string xref = c.xref ? e2e::readFile(dir.file("XREF.LST")) : std::string();
   ASSERT_FALSE(output.empty()) << run.transcript;
-  if (c.xref) EXPECT_FALSE(xref.empty()) << run.transcript;
+  if (c.xref) {
+    EXPECT_FALSE(xref.empty()) << run.transcript;
+  }
 
   const std::string base = goldenDir() + "/" + c.name;
   if (recording()) {
@@ -108,7 +110,9 @@ TEST_P(OutputStability, OutputFilesMatchTheRecording) {
   }
   ASSERT_TRUE(e2e::fileExists(base + ".out")) << "no recording " << base << ".out";
   expectSameBytes(e2e::readFile(base + ".out"), output, std::string(c.name) + " output source");
-  if (c.xref) expectSameBytes(e2e::readFile(base + ".xrf"), xref, std::string(c.name) + " XREF report");
+  if (c.xref) {
+    expectSameBytes(e2e::readFile(base + ".xrf"), xref, std::string(c.name) + " XREF report");
+  }
   // The work file never outlives a run that finished.
   EXPECT_FALSE(e2e::fileExists(dir.file("REWRITE.WRK")));
   EXPECT_FALSE(e2e::fileExists(dir.file("WORK.WRK")));
