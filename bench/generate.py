@@ -8,13 +8,17 @@ PERFORM, PERFORM THRU and GO TO, nested IF/ELSE, PERFORM UNTIL, EVALUATE,
 READ AT END and EXEC SQL blocks, with comment, EJECT and SKIP lines here and
 there. The output is deterministic: the same arguments give the same bytes.
 
-usage: generate.py LINES OUTPUT [--dense N] [--no-sql]
+usage: generate.py LINES OUTPUT [--dense N] [--no-sql] [--control-heavy]
 
   --dense N   also writes N one-line paragraphs (name and a statement on the
               same card), so that a small program reaches the capacity of the
               paragraph table (2047 names) and the four-digit labels
   --no-sql    leaves out the EXEC SQL blocks, so that the program and its
               reformatted output can be checked with cobc -fsyntax-only
+  --control-heavy  fills most of the program with SELECT entries (FD entries
+              only for the first four files): the largest FILE-CONTROL
+              paragraph that a program of LINES lines can hold, for measuring
+              peak memory
 """
 import argparse
 
@@ -74,10 +78,10 @@ def environment(p, files):
     p.add("    SELECT SORT-FILE ASSIGN TO 'SORTWK'.")
 
 
-def file_section(p, files):
+def file_section(p, files, described):
     p.add("DATA DIVISION.")
     p.add("FILE SECTION.")
-    for f in range(files):
+    for f in range(min(files, described)):
         p.add("FD  FILE-%04d" % f)
         p.add("    LABEL RECORDS ARE STANDARD")
         p.add("    BLOCK CONTAINS 10 RECORDS")
@@ -97,6 +101,8 @@ def working_storage(p, files, data_lines):
     p.add("WORKING-STORAGE SECTION.")
     for f in range(files):
         p.add("77  FS-%04d PIC XX VALUE SPACES." % f)
+        if len(p) >= data_lines:
+            break
     p.add("77  WS-COUNT PIC 9(7) COMP VALUE ZERO.")
     p.add("77  WS-LIMIT PIC 9(7) COMP VALUE 100.")
     group = 0
@@ -208,14 +214,19 @@ def main():
     parser.add_argument("output")
     parser.add_argument("--dense", type=int, default=0)
     parser.add_argument("--no-sql", action="store_true")
+    parser.add_argument("--control-heavy", action="store_true")
     args = parser.parse_args()
     target = args.lines
 
     p = Program()
     files = max(4, target // 2000)
+    described = files
+    if args.control_heavy:
+        files = max(4, int(target * 0.85 / 3.7))
+        described = 4
     identification(p)
     environment(p, files)
-    file_section(p, files)
+    file_section(p, files, described)
     data_lines = int((target - args.dense) * 0.35)
     working_storage(p, files, data_lines)
     groups = sum(1 for line in p.lines if line[7:11] == "01  " and "WS-GROUP" in line)

@@ -50,8 +50,70 @@ int compareWide(const int (&a)[kWide], const int (&b)[kWide]) {
   return 0;
 }
 
+constexpr std::uint64_t kModulus = 10000000000000000ull;  // 10 to the 16th
+
+// The sixteen digits of f as a whole number; false when one is above 9.
+bool magnitudeOf(const DecimalField& f, std::uint64_t& value) {
+  std::uint64_t v = 0;
+  for (int i = 1; i <= 8; ++i) {
+    const unsigned high = f.bytes[i] >> 4;
+    const unsigned low = f.bytes[i] & 0x0F;
+    if (high > 9 || low > 9) return false;
+    v = v * 100 + high * 10 + low;
+  }
+  value = v;
+  return true;
+}
+
+void packDigits(std::uint64_t v, DecimalField& f) {
+  for (int i = 8; i >= 1; --i) {
+    const unsigned pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    f.bytes[i] = static_cast<std::uint8_t>(((pair / 10) << 4) | (pair % 10));
+  }
+}
+
+// The sum of two whole numbers (no decimal places, no digit above 9), the
+// form every counter of the system has: the same result as the digit-wise
+// sum below, in a few machine operations. False when the operands are not
+// of that form.
+bool combineWhole(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
+  if (placesOf(a) != 0 || placesOf(b) != 0) return false;
+  std::uint64_t ma;
+  std::uint64_t mb;
+  if (!magnitudeOf(a, ma) || !magnitudeOf(b, mb)) return false;
+  const bool negA = isNegative(a);
+  const bool negB = isNegative(b) != negateB;
+  std::uint64_t sum;
+  bool negative;
+  bool overflow = false;
+  if (negA == negB) {
+    sum = ma + mb;  // below 2 * 10^16: no wrap-around
+    if (sum >= kModulus) {
+      sum -= kModulus;
+      overflow = true;
+    }
+    negative = negA;
+  } else if (ma >= mb) {
+    sum = ma - mb;
+    negative = negA;
+  } else {
+    sum = mb - ma;
+    negative = negB;
+  }
+  DecimalField out{};
+  packDigits(sum, out);
+  std::uint8_t flag = 0;
+  if (!negative || sum == 0) flag |= kPositive;
+  if (overflow) flag |= kRejected;
+  out.bytes[0] = flag;
+  result = out;
+  return true;
+}
+
 // The signed sum a + (negateB ? -b : b), with the decimal points aligned.
 void combine(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
+  if (combineWhole(a, b, negateB, result)) return;
   if (hasBadDigit(a) || hasBadDigit(b)) {
     std::memset(result.bytes, 0, sizeof result.bytes);
     return;

@@ -147,6 +147,28 @@ void writeBlock(HostFileSystem& fs, RecordFile& f, int n, int size) {
   if (!fs.write(f.handle, f.buffer, static_cast<std::size_t>(size))) fail("FILE1 PUT Out Of Space", n);
 }
 
+// A byte that goes into the line as it is: anything but CR, LF, and the
+// Ctrl-Z and zero byte that end the data.
+bool isLineByte(std::uint8_t b) { return b > kCtrlZ || (b != 0 && b != kCR && b != kLF && b != kCtrlZ); }
+
+// Appends bytes to the block buffer; every time it is full it is written
+// as the next block, zeroed, and filling goes on from its start.
+void appendBytes(HostFileSystem& fs, RecordFile& f, int n, const std::uint8_t* bytes, int count) {
+  while (count > 0) {
+    int room = kBlockSize - f.position;
+    int take = count < room ? count : room;
+    std::memcpy(f.buffer + f.position, bytes, static_cast<std::size_t>(take));
+    f.position += take;
+    bytes += take;
+    count -= take;
+    if (f.position == kBlockSize) {
+      writeBlock(fs, f, n, kBlockSize);
+      std::memset(f.buffer, 0, sizeof f.buffer);
+      f.position = 0;
+    }
+  }
+}
+
 }  // namespace
 
 RecordFiles::RecordFiles(HostFileSystem& fileSystem) : fileSystem_(fileSystem), state_(new State) {}
@@ -226,7 +248,7 @@ void RecordFiles::GET(int n, char* area, int length, char& status) {
   checkNumber(n);
   if (status == 'E') fail("GET issued for FILE1 after EOD.", n);
   if (length < 0) length = 0;
-  for (int i = 0; i < length; ++i) area[i] = ' ';
+  std::memset(area, ' ', static_cast<std::size_t>(length));
   RecordFile& f = state_->file(n);
   if (!f.open) fail("GET Issued For Unopened FILE1", n);
 
@@ -237,6 +259,28 @@ void RecordFiles::GET(int n, char* area, int length, char& status) {
     if (b == kEndOfData) {
       status = 'E';
       return;
+    }
+    if (isLineByte(static_cast<std::uint8_t>(b))) {
+      // A run of line characters in the loaded block, taken at once.
+      const std::uint8_t* from = f.buffer + f.position;
+      const std::uint8_t* end = f.buffer + f.blockLength;
+      const std::uint8_t* at = from;
+      while (at < end && isLineByte(*at)) ++at;
+      const int run = static_cast<int>(at - from);
+      if (characters < length) {
+        const int room = length - characters;
+        std::memcpy(area + characters, from, static_cast<std::size_t>(run < room ? run : room));
+      }
+      // Counted only up to the record length: that is all the end of the
+      // line needs to know, and a huge line cannot overflow the count.
+      characters = run < length - characters ? characters + run : length;
+      f.afterCR = false;
+      f.position += run;
+      if (f.position == kBlockSize) {
+        f.blockLoaded = false;
+        f.position = 0;
+      }
+      continue;
     }
     bool lineFeedOfCR = (b == kLF && f.afterCR);
     takeByte(f, b);
@@ -270,26 +314,15 @@ void RecordFiles::PUT(int n, const char* area, int length) {
   if (length < 0) length = 0;
   // The line's characters (up to an embedded CR, which is the line's own CR),
   // then CR LF or only LF.
-  bool endedAtCR = false;
-  int i = 0;
-  auto append = [&](std::uint8_t b) {
-    f.buffer[f.position++] = b;
-    if (f.position == kBlockSize) {
-      writeBlock(fileSystem_, f, n, kBlockSize);
-      std::memset(f.buffer, 0, sizeof f.buffer);
-      f.position = 0;
-    }
-  };
-  for (; i < length; ++i) {
-    std::uint8_t b = static_cast<std::uint8_t>(area[i]);
-    append(b);
-    if (b == kCR) {
-      endedAtCR = true;
-      break;
-    }
-  }
-  if (!endedAtCR) append(kCR);
-  append(kLF);
+  const void* cr = std::memchr(area, kCR, static_cast<std::size_t>(length));
+  const bool endedAtCR = cr != nullptr;
+  const int characters = endedAtCR ? static_cast<int>(static_cast<const char*>(cr) - area) + 1 : length;
+  appendBytes(fileSystem_, f, n, reinterpret_cast<const std::uint8_t*>(area), characters);
+  static constexpr std::uint8_t kLineEnd[2] = {kCR, kLF};
+  if (endedAtCR)
+    appendBytes(fileSystem_, f, n, kLineEnd + 1, 1);
+  else
+    appendBytes(fileSystem_, f, n, kLineEnd, 2);
   f.written = true;
 }
 
