@@ -50,62 +50,53 @@ int compareWide(const int (&a)[kWide], const int (&b)[kWide]) {
   return 0;
 }
 
-constexpr std::uint64_t kModulus = 10000000000000000ull;  // 10 to the 16th
-
-// The sixteen digits of f as a whole number; false when one is above 9.
-bool magnitudeOf(const DecimalField& f, std::uint64_t& value) {
-  std::uint64_t v = 0;
-  for (int i = 1; i <= 8; ++i) {
-    const unsigned high = f.bytes[i] >> 4;
-    const unsigned low = f.bytes[i] & 0x0F;
-    if (high > 9 || low > 9) return false;
-    v = v * 100 + high * 10 + low;
-  }
-  value = v;
-  return true;
+// The sixteen digits of a field as one 64-bit word, most significant digit
+// in the top four bits.
+std::uint64_t digitWord(const DecimalField& f) {
+  std::uint64_t w = 0;
+  for (int i = 1; i <= 8; ++i) w = (w << 8) | f.bytes[i];
+  return w;
 }
 
-void packDigits(std::uint64_t v, DecimalField& f) {
+void putDigitWord(std::uint64_t w, DecimalField& f) {
   for (int i = 8; i >= 1; --i) {
-    const unsigned pair = static_cast<unsigned>(v % 100);
-    v /= 100;
-    f.bytes[i] = static_cast<std::uint8_t>(((pair / 10) << 4) | (pair % 10));
+    f.bytes[i] = static_cast<std::uint8_t>(w);
+    w >>= 8;
   }
 }
 
-// The sum of two whole numbers (no decimal places, no digit above 9), the
-// form every counter of the system has: the same result as the digit-wise
-// sum below, in a few machine operations. False when the operands are not
-// of that form.
-bool combineWhole(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
-  if (placesOf(a) != 0 || placesOf(b) != 0) return false;
-  std::uint64_t ma;
-  std::uint64_t mb;
-  if (!magnitudeOf(a, ma) || !magnitudeOf(b, mb)) return false;
+// True when a four-bit digit of the word is above 9 (the top bit set and
+// one of the two below it).
+bool hasBadNibble(std::uint64_t w) {
+  return (((w & 0x7777777777777777ull) + 0x6666666666666666ull) & w & 0x8888888888888888ull) != 0;
+}
+
+// The sum of two numbers of the same sign and the same number of decimal
+// places, the form of every counter of the system, added sixteen digits at
+// once: the same result as the digit-wise sum below. False when the
+// operands are not of that form.
+bool combineSameSign(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
   const bool negA = isNegative(a);
   const bool negB = isNegative(b) != negateB;
-  std::uint64_t sum;
-  bool negative;
-  bool overflow = false;
-  if (negA == negB) {
-    sum = ma + mb;  // below 2 * 10^16: no wrap-around
-    if (sum >= kModulus) {
-      sum -= kModulus;
-      overflow = true;
-    }
-    negative = negA;
-  } else if (ma >= mb) {
-    sum = ma - mb;
-    negative = negA;
-  } else {
-    sum = mb - ma;
-    negative = negB;
-  }
+  if (negA != negB || placesOf(a) != placesOf(b)) return false;
+  const std::uint64_t x = digitWord(a);
+  const std::uint64_t y = digitWord(b);
+  if (hasBadNibble(x) || hasBadNibble(y)) return false;
+  // Decimal addition in a binary word: every digit of x is raised by 6 so
+  // that a decimal carry is a binary one; the 6 is taken back from every
+  // digit that gave no carry. The top digit's carry leaves the word.
+  const std::uint64_t biased = x + 0x6666666666666666ull;  // at most all ones
+  const std::uint64_t sum = biased + y;
+  const bool carryOut = sum < biased;
+  const std::uint64_t carries = sum ^ biased ^ y;
+  const std::uint64_t noCarry = ~carries & 0x1111111111111110ull;
+  std::uint64_t digits = sum - ((noCarry >> 2) | (noCarry >> 3));
+  if (!carryOut) digits -= 0x6000000000000000ull;
   DecimalField out{};
-  packDigits(sum, out);
-  std::uint8_t flag = 0;
-  if (!negative || sum == 0) flag |= kPositive;
-  if (overflow) flag |= kRejected;
+  putDigitWord(digits, out);
+  std::uint8_t flag = static_cast<std::uint8_t>(placesOf(a));
+  if (!negA || digits == 0) flag |= kPositive;
+  if (carryOut) flag |= kRejected;
   out.bytes[0] = flag;
   result = out;
   return true;
@@ -113,7 +104,7 @@ bool combineWhole(const DecimalField& a, const DecimalField& b, bool negateB, De
 
 // The signed sum a + (negateB ? -b : b), with the decimal points aligned.
 void combine(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
-  if (combineWhole(a, b, negateB, result)) return;
+  if (combineSameSign(a, b, negateB, result)) return;
   if (hasBadDigit(a) || hasBadDigit(b)) {
     std::memset(result.bytes, 0, sizeof result.bytes);
     return;

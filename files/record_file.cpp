@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int kBlockSize = 512;
+// Blocks are fetched from the host this many bytes at a time and then taken
+// one after the other, each exactly as a read of one block would give it.
+constexpr int kReadAheadSize = 32 * kBlockSize;
 constexpr int kFileCount = 3;
 constexpr int kMaxIdentities = 32;
 constexpr std::uint8_t kCR = 0x0D;
@@ -32,6 +35,10 @@ struct RecordFile {
   // belongs to that line end.
   bool afterCR = false;
   std::uint8_t buffer[kBlockSize];
+  // Bytes fetched from the host and not yet taken as blocks.
+  int aheadPosition = 0;
+  int aheadLength = 0;
+  std::uint8_t ahead[kReadAheadSize];
 };
 
 struct Identity {
@@ -107,12 +114,30 @@ std::string pathOf(const RecordFile& f) {
   return path;
 }
 
+// Reads the next block of the file into its buffer: up to 512 bytes, fewer
+// only at the end of the file; 0 at the end, -1 on a read error. The host is
+// asked for many blocks at once; a regular file then gives the same blocks
+// as one read per block would.
+long readBlock(HostFileSystem& fs, RecordFile& f) {
+  if (f.aheadPosition == f.aheadLength) {
+    long count = fs.read(f.handle, f.ahead, kReadAheadSize);
+    if (count <= 0) return count;
+    f.aheadLength = static_cast<int>(count);
+    f.aheadPosition = 0;
+  }
+  int available = f.aheadLength - f.aheadPosition;
+  int take = available < kBlockSize ? available : kBlockSize;
+  std::memcpy(f.buffer, f.ahead + f.aheadPosition, static_cast<std::size_t>(take));
+  f.aheadPosition += take;
+  return take;
+}
+
 // Next byte of the file's data without taking it, or kEndOfData. Loads the
 // next block when none is loaded or the loaded one is used up.
 int peekByte(HostFileSystem& fs, RecordFile& f) {
   if (!f.blockLoaded) {
     if (f.endOfFile) return kEndOfData;
-    long count = fs.read(f.handle, f.buffer, kBlockSize);
+    long count = readBlock(fs, f);
     if (count <= 0) {
       // No further block (a read error ends the data the same way).
       f.endOfFile = true;
@@ -241,6 +266,8 @@ void RecordFiles::OPEN(int n, char disposition) {
   f.afterCR = false;
   f.position = 0;
   f.blockLength = 0;
+  f.aheadPosition = 0;
+  f.aheadLength = 0;
   std::memset(f.buffer, 0, sizeof f.buffer);
 }
 
