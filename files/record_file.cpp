@@ -176,6 +176,24 @@ void writeBlock(HostFileSystem& fs, RecordFile& f, int n, int size) {
 // Ctrl-Z and zero byte that end the data.
 bool isLineByte(std::uint8_t b) { return b > kCtrlZ || (b != 0 && b != kCR && b != kLF && b != kCtrlZ); }
 
+// The first byte from `from` on that is not a line byte, or `end`. Eight
+// bytes at a time while none of them is below 0x1B (every byte of source
+// text is); a word that holds such a byte is looked at byte by byte.
+const std::uint8_t* skipLineBytes(const std::uint8_t* from, const std::uint8_t* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const std::uint8_t* at = from;
+  while (end - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    // Nonzero exactly when some byte of the word is below 0x1B.
+    if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighs) != 0) break;
+    at += 8;
+  }
+  while (at < end && isLineByte(*at)) ++at;
+  return at;
+}
+
 // Appends bytes to the block buffer; every time it is full it is written
 // as the next block, zeroed, and filling goes on from its start.
 void appendBytes(HostFileSystem& fs, RecordFile& f, int n, const std::uint8_t* bytes, int count) {
@@ -291,8 +309,7 @@ void RecordFiles::GET(int n, char* area, int length, char& status) {
       // A run of line characters in the loaded block, taken at once.
       const std::uint8_t* from = f.buffer + f.position;
       const std::uint8_t* end = f.buffer + f.blockLength;
-      const std::uint8_t* at = from;
-      while (at < end && isLineByte(*at)) ++at;
+      const std::uint8_t* at = skipLineBytes(from, end);
       const int run = static_cast<int>(at - from);
       if (characters < length) {
         const int room = length - characters;
