@@ -217,21 +217,22 @@ void readDecimal(std::string_view characters, DecimalField& field) {
 void writeDecimal(const DecimalField& field, DecimalText& text) {
   int places = (field.bytes[0] & kForeign) ? 0 : placesOf(field);
   if (places > kDigits) places = kDigits;
-  int top = kDigits - 1;
-  while (top >= 0 && digitAt(field, top) == 0) --top;
+  const std::uint64_t digits = digitWord(field);
   int count = 0;
-  if (top < 0) {
+  if (digits == 0) {
     // Zero, whatever its sign and places.
     text.text[count++] = '0';
     text.count = static_cast<std::uint8_t>(count);
     return;
   }
+  // Index of the most significant non-zero digit (0 the least significant).
+  const int top = (63 - __builtin_clzll(digits)) / 4;
   if (isNegative(field)) text.text[count++] = '-';
   // At least the digits after the point; no zero before the point.
-  int first = top > places - 1 ? top : places - 1;
+  const int first = top > places - 1 ? top : places - 1;
   for (int i = first; i >= 0; --i) {
     if (places > 0 && i == places - 1) text.text[count++] = '.';
-    text.text[count++] = static_cast<char>('0' + digitAt(field, i));
+    text.text[count++] = static_cast<char>('0' + ((digits >> (4 * i)) & 0x0F));
   }
   text.count = static_cast<std::uint8_t>(count);
 }
