@@ -118,6 +118,32 @@ TEST_P(OutputStability, OutputFilesMatchTheRecording) {
   EXPECT_FALSE(e2e::fileExists(dir.file("WORK.WRK")));
 }
 
+// Full blocks may reach the host several at a time, but a write that fails
+// still fails where it would block by block: with a file size limit in the
+// Data Division's output, the output source holds exactly the recorded
+// output's first bytes up to the limit, the run ends with the layer's
+// message, and the work file was never created.
+TEST(OutputStabilityLimits, FileSizeLimitCutsTheRecordedOutputWhereItLies) {
+  if (recording()) GTEST_SKIP() << "nothing to record";
+  const std::string golden = e2e::readFile(goldenDir() + "/bench_611.out");
+  for (long limit : {20000L, 20480L, 33333L}) {
+    ASSERT_GT(golden.size(), static_cast<std::size_t>(limit));
+    e2e::TempDir dir;
+    copyFixture("INDENT1.VRT", dir.path(), "INDENT1.VRT");
+    copyFixture("INDENT2.VRT", dir.path(), "INDENT2.VRT");
+    copyFixture("bench3000.cbl", dir.path(), "INPUT.CBL");
+    e2e::RunResult run = e2e::runProgram("zr611", dir.path(), kCases[0].answers, 60, limit);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitStatus, 1) << limit;
+    EXPECT_NE(run.transcript.find("FILE3 PUT Out Of Space\nProgram Terminated By WK305 (QSAM)"), std::string::npos)
+        << limit << "\n" << run.transcript;
+    const std::string output = e2e::readFile(dir.file("OUTPUT.CBL"));
+    EXPECT_EQ(output.size(), static_cast<std::size_t>(limit));
+    EXPECT_TRUE(output == golden.substr(0, output.size())) << limit;
+    EXPECT_FALSE(e2e::fileExists(dir.file("REWRITE.WRK"))) << limit;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(GeneratedAndSmallPrograms, OutputStability, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<StabilityCase>& info) { return info.param.name; });
 
