@@ -12,11 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "data_division/data_division.h"
-#include "files/card_io.h"
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
-#include "tests/support/run_harness.h"
 
 namespace {
 
@@ -274,8 +271,8 @@ TEST(DataEntryLayout, LevelTable02To07) {
                    at({{29, "66"}, {32, "H RENAMES F."}})}));
 }
 
-// A whole program: its Data Division reformatted must still compile and, run,
-// print what the original prints.
+// Whole programs through the real zr611: the output file as expected, and,
+// compiled, printing what the original prints.
 std::vector<std::string> fixtureLines(const std::string& name) {
   std::string text = e2e::readFile(std::string(ZR_SOURCE_DIR) + "/tests/fixtures/data/" + name);
   std::vector<std::string> lines;
@@ -285,31 +282,6 @@ std::vector<std::string> fixtureLines(const std::string& name) {
     if (to == std::string::npos) to = text.size();
     lines.push_back(text.substr(from, to - from));
     from = to + 1;
-  }
-  return lines;
-}
-
-// The reformatted Data Division: from its header to the line before the
-// Procedure Division header.
-std::vector<std::string> reformattedDataDivision(const std::vector<std::string>& program,
-                                                 int margin) {
-  harness::RunSetup setup;
-  setup.input = program;
-  setup.options.pictureMargin = margin;
-  setup.options.clauseColumn = margin > 0 ? margin + 1 : 1;
-  std::memcpy(setup.options.programName, "RICHWS  ", 8);
-  harness::RunOutcome outcome = harness::run(setup, [](RunContext& ctx) {
-    do readCard(ctx);
-    while (!ctx.endOfInput && !ctx.currentCard.has(8, "DATA DIVISION"));
-    ctx.identificationWritten = true;
-    dataDivision(ctx);
-  });
-  std::vector<std::string> lines;
-  bool inData = false;
-  for (const std::string& line : outcome.output) {
-    if (line.size() >= 25 && line.compare(7, 18, "PROCEDURE DIVISION") == 0) break;
-    if (line.size() >= 21 && line.compare(7, 14, "DATA DIVISION.") == 0) inData = true;
-    if (inData) lines.push_back(line);
   }
   return lines;
 }
@@ -327,7 +299,8 @@ Compiled compileAndRun(const e2e::TempDir& dir, const std::string& name,
   e2e::writeFile(source, joined);
   std::string binary = dir.file(name);
   std::string log = dir.file(name + ".log");
-  std::string compile = "cobc -x -fixed -flisting-statements=ok -o '" + binary + "' '" + source + "' > '" + log + "' 2>&1";
+  std::string compile = "cobc -x -fixed -flisting-statements=ok -o '" + binary + "' '" + source +
+                        "' > '" + log + "' 2>&1";
   Compiled result;
   result.status = std::system(compile.c_str());
   if (result.status != 0) {
@@ -340,34 +313,60 @@ Compiled compileAndRun(const e2e::TempDir& dir, const std::string& name,
   return result;
 }
 
-TEST(DataEntryLayoutProgram, ReformattedWorkingStorageCompilesAndRunsAlike) {
-  if (std::system("command -v cobc > /dev/null 2>&1") != 0) GTEST_SKIP() << "cobc not installed";
-  std::vector<std::string> program = fixtureLines("rich_working_storage.cbl");
-  std::size_t dataAt = 0, procedureAt = 0;
-  for (std::size_t i = 0; i < program.size(); ++i) {
-    if (program[i].find("DATA DIVISION.") != std::string::npos) dataAt = i;
-    if (program[i].find("PROCEDURE DIVISION.") != std::string::npos) procedureAt = i;
+bool haveCobc() { return std::system("command -v cobc > /dev/null 2>&1") == 0; }
+
+// The dialog's answers: program name, quote, procedure-only, level numbers,
+// short FILLER, short PICTURE, margin, B margin, the two tables, input, work
+// file, output, XREF. An empty answer is Enter on the default.
+struct Answers {
+  std::string quote, levels, shortFiller, shortPicture, margin;
+  std::string text(const std::string& name) const {
+    return name + "\n" + quote + "\n\n" + levels + "\n" + shortFiller + "\n" + shortPicture +
+           "\n" + margin + "\n\n\n\nSOURCE.CBL\n\nRESULT.CBL\n\n";
   }
-  ASSERT_LT(dataAt, procedureAt);
-  e2e::TempDir dir;
-  Compiled original = compileAndRun(dir, "original", program);
-  ASSERT_EQ(original.status, 0) << original.output;
-  for (int margin : {40, 0, 25, 45}) {
-    SCOPED_TRACE("margin " + std::to_string(margin));
-    std::vector<std::string> data = reformattedDataDivision(program, margin);
-    ASSERT_GT(data.size(), 20u);
-    std::vector<std::string> spliced(program.begin(), program.begin() + static_cast<long>(dataAt));
-    spliced.insert(spliced.end(), data.begin(), data.end());
-    spliced.insert(spliced.end(), program.begin() + static_cast<long>(procedureAt), program.end());
-    for (const std::string& line : data) {
-      EXPECT_EQ(line.size(), 80u) << line;
-      if (line.size() == 80) {
-        EXPECT_EQ(line.substr(72), "RICHWS  ") << line;
-      }
-    }
-    Compiled reformatted = compileAndRun(dir, "margin" + std::to_string(margin), spliced);
+};
+
+// A run of the real zr611 on a fixture program; the whole output file.
+std::vector<std::string> reformat(const e2e::TempDir& dir, const std::string& fixture,
+                                  const std::string& name, const Answers& answers) {
+  e2e::copyDefaultTables(dir.path());
+  e2e::writeFile(dir.file("SOURCE.CBL"), e2e::crlfLines(fixtureLines(fixture)));
+  e2e::RunResult run = e2e::runProgram("zr611", dir.path(), answers.text(name));
+  EXPECT_EQ(run.exitStatus, 0) << run.transcript;
+  EXPECT_FALSE(run.timedOut);
+  return e2e::outputLines(e2e::readFile(dir.file("RESULT.CBL")));
+}
+
+struct ProgramCase {
+  const char* fixture;
+  const char* name;
+  Answers answers;
+  const char* expected;  // whole output file, or nullptr
+};
+
+TEST(DataEntryLayoutProgram, ReformattedProgramsCompileAndRunAlike) {
+  const ProgramCase cases[] = {
+      {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "40"}, "rich_working_storage_m40.out"},
+      {"rich_working_storage.cbl", "RICHWS", {}, "rich_working_storage_defaults.out"},
+      {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "25"}, nullptr},
+      {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "45"}, nullptr},
+      {"levels_and_short_forms.cbl", "LEVELS", {"D", "02,03,04,05,06,07", "Y", "Y", "25"},
+       "levels_and_short_forms_m25.out"},
+      {"levels_and_short_forms.cbl", "LEVELS", {"D", "", "N", "N", "40"}, nullptr},
+  };
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " margin '" + c.answers.margin + "'");
+    e2e::TempDir dir;
+    std::vector<std::string> output = reformat(dir, c.fixture, c.name, c.answers);
     std::string listing;
-    for (const std::string& line : data) listing += line + "\n";
+    for (const std::string& line : output) listing += line + "\n";
+    if (c.expected) {
+      EXPECT_EQ(output, fixtureLines(c.expected)) << listing;
+    }
+    if (!haveCobc()) continue;
+    Compiled original = compileAndRun(dir, "original", fixtureLines(c.fixture));
+    ASSERT_EQ(original.status, 0) << original.output;
+    Compiled reformatted = compileAndRun(dir, "reformatted", output);
     ASSERT_EQ(reformatted.status, 0) << reformatted.output << listing;
     EXPECT_EQ(reformatted.output, original.output) << listing;
   }
