@@ -188,6 +188,9 @@ TEST(StatementLayoutSentences, PeriodsEndSentencesAndTheTextEnd) {
     {"a keyword inside a literal is not looked up",
      "MOVE 'X IF Y' TO C IF D MOVE E. ",
      {at(12, "MOVE 'X IF Y' TO C"), at(12, "IF D"), at(16, "MOVE E.")}},
+    {"the end of a sentence switches back to the primary table",
+     "EXEC SQL SELECT X FROM T. MOVE Y FROM Z. ",
+     {at(12, "EXEC SQL SELECT"), at(12, "X"), at(16, "FROM T."), at(12, "MOVE Y FROM Z.")}},
     {"class 9 at the end of the text still writes its line",
      "MOVE F AT END STOP",
      {at(12, "MOVE F"), at(16, "AT END STOP")}},
@@ -269,6 +272,17 @@ TEST(StatementLayoutLabels, Zr611LabelLine) {
     {"a literal on a later line of the label's sentence still reaches column 72",
      "MOVE A MOVE '" + letters(68) + "'. ",
      {at(8, "TAG001  MOVE A"), at(12, "MOVE '" + letters(55)), "-    '" + letters(13, 'D') + "'."}},
+  });
+}
+
+TEST(StatementLayoutLabels, Zr611LabelWithMargin16) {
+  Layout labelled;
+  labelled.label = "TAG002  ";
+  labelled.margin = 16;
+  expectCases(labelled, {
+    {"label in columns 8-15, every line from column 16",
+     "MOVE A MOVE B. MOVE C. ",
+     {at(8, "TAG002  MOVE A"), at(16, "MOVE B."), at(16, "MOVE C.")}},
   });
 }
 
