@@ -406,6 +406,7 @@ TEST(BadInput, InputOrTableThatCannotBeOpened) {
       {"missing input", "IN.CBL", "missing", "zr611"},
       {"input is a directory", "IN.CBL", "directory", "zr611"},
       {"input is a pipe", "IN.CBL", "fifo", "zr611"},
+      {"input is a link to a device", "IN.CBL", "device", "zr611"},
       {"unreadable input", "IN.CBL", "unreadable", "zr611"},
       {"missing primary table", "INDENT1.VRT", "missing", "zr611"},
       {"auxiliary table is a directory", "INDENT2.VRT", "directory", "zr612"},
@@ -419,6 +420,7 @@ TEST(BadInput, InputOrTableThatCannotBeOpened) {
     std::string how = s.how;
     std::filesystem::remove(path);
     if (how == "directory") std::filesystem::create_directory(path);
+    if (how == "device") std::filesystem::create_symlink("/dev/zero", path);
     if (how == "fifo") {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
@@ -434,13 +436,14 @@ TEST(BadInput, InputOrTableThatCannotBeOpened) {
 }
 
 TEST(BadInput, OutputThatCannotBeCreated) {
-  for (const char* how : {"no folder", "directory", "fifo"}) {
+  for (const char* how : {"no folder", "directory", "fifo", "device"}) {
     Case c;
     std::string source = crlfLines(procedureProgram({"           STOP RUN."}));
     e2e::writeFile(c.dir.file("IN.CBL"), source);
     std::string output = "OUT.CBL";
     if (std::string(how) == "no folder") output = "NODIR/OUT.CBL";
     if (std::string(how) == "directory") std::filesystem::create_directory(c.dir.file(output));
+    if (std::string(how) == "device") std::filesystem::create_symlink("/dev/null", c.dir.file(output));
     if (std::string(how) == "fifo") {
       ASSERT_EQ(mkfifo(c.dir.file(output).c_str(), 0600), 0);
     }
@@ -572,6 +575,7 @@ TEST(BadInput, OneFileOfARunNeverOverwritesAnother) {
   const std::vector<Naming> namings = {
       {"output as input", procedureAnswers("IN.CBL", "IN.CBL"), "FILE3 Dataset In Use", "zr611"},
       {"output as input, through a link", procedureAnswers("IN.CBL", "LINK.CBL"), "FILE3 Dataset In Use", "zr611"},
+      {"output as input, another drive", procedureAnswers("IN.CBL", "B:IN.CBL"), "FILE3 Dataset In Use", "zr612"},
       {"work file as input", procedureAnswers("IN.CBL", "OUT.CBL", "IN.CBL"), "FILE2 Dataset In Use", "zr611"},
       {"work file as output", procedureAnswers("IN.CBL", "OUT.CBL", "OUT.CBL"), "FILE2 Dataset In Use", "zr611"},
       {"work file as table", procedureAnswers("IN.CBL", "OUT.CBL", "INDENT2.VRT"), "FILE2 Dataset In Use", "zr612"},
