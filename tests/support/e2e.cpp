@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,7 +28,7 @@ TempDir::~TempDir() {
 }
 
 RunResult runProgram(const std::string& program, const std::string& folder,
-                     const std::string& answers, int timeoutSeconds) {
+                     const std::string& answers, int timeoutSeconds, long fileSizeLimit) {
   RunResult result;
   std::string binary = std::string(ZR_BINARY_DIR) + "/" + program;
   std::string inPath = folder + "/.answers";
@@ -37,6 +38,11 @@ RunResult runProgram(const std::string& program, const std::string& folder,
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
+    if (fileSizeLimit > 0) {
+      struct rlimit limit;
+      limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fileSizeLimit);
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     int in = open(inPath.c_str(), O_RDONLY);
     int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) _exit(127);
@@ -63,6 +69,14 @@ RunResult runProgram(const std::string& program, const std::string& folder,
   std::remove(inPath.c_str());
   std::remove(outPath.c_str());
   return result;
+}
+
+std::string defaultAnswers(const std::string& input, const std::string& output,
+                           const std::string& programName, const std::string& labelsFile) {
+  // name, quote, procedure-only, levels, FILLER, PICTURE, margin,
+  // B margin (or labels file), primary table, auxiliary table, input, work
+  // file, output, XREF.
+  return programName + "\n\n\n\n\n\n\n" + labelsFile + "\n\n\n" + input + "\n\n" + output + "\n\n";
 }
 
 std::string readFile(const std::string& path) {

@@ -28,9 +28,17 @@ struct RunResult {
 };
 
 // Runs build/<program> ("zr611" or "zr612") in `folder` with `answers` on its
-// standard input; kills it after timeoutSeconds.
+// standard input; kills it after timeoutSeconds. A fileSizeLimit above 0 caps
+// the size of files the program may write (bytes, as `ulimit -f` does).
 RunResult runProgram(const std::string& program, const std::string& folder,
-                     const std::string& answers, int timeoutSeconds = 20);
+                     const std::string& answers, int timeoutSeconds = 20, long fileSizeLimit = 0);
+
+// The answers of a run that takes every default: program name, then Enter at
+// each question up to the file names, the given input and output, no XREF.
+// In zr612 the labels question stands where zr611 asks for the B margin.
+std::string defaultAnswers(const std::string& input, const std::string& output,
+                           const std::string& programName = "TESTPROG",
+                           const std::string& labelsFile = "");
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
