@@ -200,8 +200,11 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
       fs::copy_file(work.file("REFMT.CBL"), work.file("PASS1.CBL"), fs::copy_options::overwrite_existing);
       auto again = reformat(set, work.path(), name, "PASS1.CBL", "PASS2.CBL");
       EXPECT_EQ(again.exitStatus, 0) << context << " second pass\n" << again.transcript;
-      if (e2e::readFile(work.file("PASS1.CBL")) == e2e::readFile(work.file("PASS2.CBL"))) ++fixedPoint;
-      else notes.push_back(context + ": second pass differs");
+      if (e2e::readFile(work.file("PASS1.CBL")) == e2e::readFile(work.file("PASS2.CBL"))) {
+        ++fixedPoint;
+      } else {
+        notes.push_back(context + ": second pass differs");
+      }
 
       if (kind == "nocompile") continue;
       std::string after = compileAndRun(work.file("REFMT.CBL"), failure);
