@@ -193,7 +193,9 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
       auto lines = e2e::outputLines(e2e::readFile(work.file("REFMT.CBL")));
       ASSERT_FALSE(lines.empty()) << context;
       EXPECT_NE(lines.back().find("END-OF-SOURCE-LISTING."), std::string::npos) << context;
-      if (set.xref) EXPECT_TRUE(e2e::fileExists(work.file("XREF.LST"))) << context;
+      if (set.xref) {
+        EXPECT_TRUE(e2e::fileExists(work.file("XREF.LST"))) << context;
+      }
       EXPECT_FALSE(e2e::fileExists(work.file("REWRITE.WRK"))) << context << ": work file left behind";
 
       // Second pass: the tool's own output reformatted again.
