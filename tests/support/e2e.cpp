@@ -38,6 +38,9 @@ RunResult runProgram(const std::string& program, const std::string& folder,
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(127);
+    // A sanitizer report must not pass for the program's own error status.
+    setenv("ASAN_OPTIONS", "exitcode=99:detect_leaks=0", 1);
+    setenv("UBSAN_OPTIONS", "exitcode=98:print_stacktrace=1", 1);
     if (fileSizeLimit > 0) {
       struct rlimit limit;
       limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fileSizeLimit);
