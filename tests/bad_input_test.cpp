@@ -235,12 +235,16 @@ TEST(BadInput, FileSizeLimitWhileWriting) {
 }
 
 TEST(BadInput, StandardInputClosedDuringTheDialog) {
-  for (std::string answers : {std::string(""), std::string("PROG\n\n"), std::string("PROG\n\n\n\n\n\n\n\n\n\nIN")}) {
+  // Nothing typed at a question cancels (status 2); characters typed before
+  // the end count as the answer ("IN" names a file that does not exist).
+  const std::vector<std::pair<std::string, int>> cases = {
+      {"", 2}, {"PROG\n\n", 2}, {"PROG\n\n\n\n\n\n\n\n\n\nIN", 1}};
+  for (const auto& [answers, status] : cases) {
     Case c;
     e2e::writeFile(c.dir.file("IN.CBL"), crlfLines(procedureProgram({"           STOP RUN."})));
     auto r = c.run(answers, 10);
     ASSERT_FALSE(r.timedOut) << answers;
-    EXPECT_EQ(r.exitStatus, answers.size() > 20 ? 1 : 2) << answers << "\n" << r.transcript;
+    EXPECT_EQ(r.exitStatus, status) << answers << "\n" << r.transcript;
     EXPECT_FALSE(e2e::fileExists(c.dir.file("OUT.CBL")));
   }
 }
