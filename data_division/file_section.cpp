@@ -1,5 +1,119 @@
-// Placeholder until this module is built.
+// FILE SECTION: the section loop around the FD and SD entries.
 #include "data_division/file_section.h"
+
+#include "data_division/data_division.h"
+#include "data_division/file_entry.h"
+#include "data_division/section_lines.h"
+#include "files/card_io.h"
+#include "procedure_division/procedure_scan.h"
+#include "run/run_context.h"
 #include "run/run_driver.h"
 
-void fileSection(RunContext& ctx) { fatalError(ctx, 'K'); }
+namespace {
+
+bool isEntryStart(const CardImage& card) { return card.has(8, "FD ") || card.has(8, "SD "); }
+
+void writePendingEntry(RunContext& ctx) {
+  if (ctx.fileSection.entry.pending()) writeFileEntry(ctx);
+}
+
+// A blank line, then the FD or SD line starts the entry text.
+void startEntry(RunContext& ctx) {
+  FileSectionState& fs = ctx.fileSection;
+  fs.entry.clear();
+  fs.entry.levelIndicator[0] = ctx.currentCard.at(8);
+  fs.entry.levelIndicator[1] = ctx.currentCard.at(9);
+  fs.phase = FileSectionPhase::Gathering;
+  writeLine(ctx);
+  fs.entryText.clear();
+  fs.heldComments.clear();
+  ctx.currentCard.put(8, "   ");
+  addEntryLine(fs.entryText, ctx.currentCard);
+}
+
+// A line of a record description goes to the data entry gatherer.
+void gatherRecordLine(RunContext& ctx) {
+  ctx.fileSection.justWritten = false;
+  ctx.fileSection.phase = FileSectionPhase::RecordDescription;
+  gatherDataLine(ctx);
+}
+
+// Leaves the section; the entry in hand is written first so that no FD or
+// SD entry is lost at the hand-over.
+[[noreturn]] void leaveSection(RunContext& ctx, bool toProcedure) {
+  writePendingEntry(ctx);
+  if (toProcedure) scanProcedureDivision(ctx);
+  dataDivisionSection(ctx);
+}
+
+void dispatchAreaA(RunContext& ctx) {
+  const CardImage& card = ctx.currentCard;
+  if (isEntryStart(card)) {
+    writePendingEntry(ctx);
+    startEntry(ctx);
+  } else if (card.has(8, "01 ")) {
+    // A record right after its entry follows it directly.
+    if (ctx.fileSection.entry.pending())
+      writeFileEntry(ctx);
+    else
+      writeLine(ctx);
+    gatherRecordLine(ctx);
+  } else if (card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
+             card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.")) {
+    leaveSection(ctx, false);
+  } else if (card.has(8, "PROCEDURE DIVISION")) {
+    leaveSection(ctx, true);
+  } else {
+    fatalError(ctx, 'J');
+  }
+}
+
+// Lines before the first FD or SD entry.
+void readToFirstEntry(RunContext& ctx) {
+  for (;;) {
+    readSectionLine(ctx);
+    const CardImage& card = ctx.currentCard;
+    if (ctx.is612()) {
+      if (isEntryStart(card)) return;
+      if (!isPassThroughLine(card)) fatalError(ctx, 'I');
+    } else {
+      if (!isPassThroughLine(card) && card.at(8) != '+') {
+        if (isEntryStart(card)) return;
+        fatalError(ctx, 'I');
+      }
+    }
+    copyCard(ctx);
+  }
+}
+
+}  // namespace
+
+void fileSection(RunContext& ctx) {
+  FileSectionState& fs = ctx.fileSection;
+  fs.entry.clear();
+  fs.phase = FileSectionPhase::NoEntry;
+  fs.justWritten = false;
+  fs.heldComments.clear();
+  ctx.outputLine.put(8, "FILE SECTION.");
+  writeLine(ctx);
+
+  readToFirstEntry(ctx);
+  startEntry(ctx);
+  for (;;) {
+    readSectionLine(ctx);
+    const CardImage& card = ctx.currentCard;
+    if (fs.phase == FileSectionPhase::Gathering && isCommentLine(card)) {
+      // A comment inside the entry waits until the entry is written.
+      fs.heldComments.push_back(card);
+    } else if (isPassThroughLine(card) || card.at(8) == '+') {
+      writePendingEntry(ctx);
+      copyCard(ctx);
+    } else if (card.at(8) != ' ') {
+      dispatchAreaA(ctx);
+    } else if (fs.phase == FileSectionPhase::Gathering) {
+      addEntryLine(fs.entryText, card);
+    } else {
+      gatherRecordLine(ctx);
+    }
+  }
+}

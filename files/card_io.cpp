@@ -1,13 +1,168 @@
-// Placeholder until this module is built.
+// Line reader, line writer, work-record transfer and entry gatherer.
 #include "files/card_io.h"
-#include "run/run_context.h"
 
-void readCard(RunContext& ctx) { ctx.endOfInput = true; }
-void writeLine(RunContext& ctx) { ctx.outputLine.clear(); }
-void writeUnnumbered(RunContext& ctx) { ctx.outputLine.clear(); }
-void copyCard(RunContext& ctx) { writeLine(ctx); }
-int textEnd(const RunContext&) { return 1; }
-void putWorkRecord(RunContext&) {}
-void getWorkRecord(RunContext& ctx) { ctx.endOfWork = true; }
-void gatherEntryText(RunContext& ctx) { ctx.entry.complete = true; }
-void pollKeyboard(RunContext&) {}
+#include <cstring>
+
+#include "run/run_context.h"
+#include "run/run_driver.h"
+
+namespace {
+
+constexpr int kInputFile = 1;
+constexpr int kWorkFile = 2;
+constexpr int kOutputFile = 3;
+
+bool isCommentIndicator(char c) { return c == '*' || c == '/'; }
+
+// "EJECT " or one of the SKIP words at column 8 or column 12.
+bool hasWordAt8or12(const CardImage& card, const char (&word)[7]) {
+  std::string_view w(word, 6);
+  return card.has(8, w) || card.has(12, w);
+}
+
+// Writes columns 1-80 of the OutputLine and blanks it; no keyboard poll.
+void putOutputLine(RunContext& ctx) {
+  ctx.files.PUT(kOutputFile, ctx.outputLine.text, kCardColumns);
+  ctx.outputLine.clear();
+}
+
+// The six-character sequence field of a count: its digits (first five at
+// most) right-justified with leading zeros, then "0".
+void putSequenceField(const DecimalField& counter, OutputLine& line) {
+  DecimalText digits{};
+  std::memset(digits.text, ' ', sizeof digits.text);
+  writeDecimal(counter, digits);
+  int count = digits.count;
+  if (count > 5) count = 5;
+  if (count < 0) count = 0;
+  char field[6] = {'0', '0', '0', '0', '0', '0'};
+  std::memcpy(field + 5 - count, digits.text, static_cast<std::size_t>(count));
+  std::memcpy(line.text, field, 6);
+}
+
+}  // namespace
+
+void pollKeyboard(RunContext& ctx) {
+  if (!ctx.console.keyWaiting()) return;
+  Key key = ctx.console.readKey();
+  if (key.kind == Key::Escape) cancelRun(ctx);
+}
+
+void readCard(RunContext& ctx) {
+  const bool keepBlank =
+      ctx.keepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
+  char record[kCardColumns];
+  for (;;) {
+    if (ctx.endOfInput) return;
+    ctx.files.GET(kInputFile, record, kCardColumns, ctx.inputStatus);
+    if (ctx.inputStatus == 'E') {
+      ctx.endOfInput = true;
+      return;
+    }
+    pollKeyboard(ctx);
+    CardImage& card = ctx.currentCard;
+    std::memcpy(card.text, record, kCardColumns);
+
+    if (isCommentIndicator(card.at(7))) return;
+    if (!keepBlank && card.blank(8, 72)) continue;
+    std::memset(card.text + 72, ' ', 8);
+
+    if (hasWordAt8or12(card, "EJECT ")) {
+      std::memcpy(ctx.outputLine.text + 7, card.text + 7, 65);
+      writeLine(ctx);
+      continue;
+    }
+    if (hasWordAt8or12(card, "SKIP1 ") || hasWordAt8or12(card, "SKIP2 ") ||
+        hasWordAt8or12(card, "SKIP3 "))
+      continue;
+
+    if (card.at(7) != ' ') return;
+    if (card.blank(8, 11)) return;
+    while (card.at(8) == ' ') {
+      std::memmove(card.text + 7, card.text + 8, 64);
+      card.at(72) = ' ';
+    }
+    return;
+  }
+}
+
+void writeLine(RunContext& ctx) {
+  DecimalField next;
+  addDecimal(ctx.sequenceCounter, decimalOne(), next);
+  ctx.sequenceCounter = next;
+  putSequenceField(ctx.sequenceCounter, ctx.outputLine);
+  ctx.outputLine.put(73, std::string_view(ctx.options.programName, 8));
+  writeUnnumbered(ctx);
+}
+
+void writeUnnumbered(RunContext& ctx) {
+  putOutputLine(ctx);
+  pollKeyboard(ctx);
+}
+
+void copyCard(RunContext& ctx) {
+  std::memcpy(ctx.outputLine.text, ctx.currentCard.text, kCardColumns);
+  writeLine(ctx);
+}
+
+int textEnd(const RunContext& ctx) {
+  for (int column = 81; column >= 1; --column)
+    if (ctx.outputLine.at(column) != ' ') return column + 1;
+  return 1;
+}
+
+void putWorkRecord(RunContext& ctx) {
+  ctx.files.PUT(kWorkFile, ctx.workRecord.text, kWorkRecordLength);
+  pollKeyboard(ctx);
+}
+
+void getWorkRecord(RunContext& ctx) {
+  if (ctx.endOfWork) return;
+  ctx.files.GET(kWorkFile, ctx.workRecord.text, kWorkRecordLength, ctx.workStatus);
+  if (ctx.workStatus == 'E') {
+    ctx.endOfWork = true;
+    std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
+    return;
+  }
+  pollKeyboard(ctx);
+}
+
+void gatherEntryText(RunContext& ctx) {
+  EntryBuffer& entry = ctx.entry;
+  const CardImage& card = ctx.currentCard;
+  const char quote = ctx.options.quoteChar;
+
+  if (entry.complete) {
+    entry.complete = false;
+    std::memset(entry.text, ' ', sizeof entry.text);
+    ctx.dataEntry.clear();
+    entry.position = 0;
+    entry.inLiteral = false;
+  } else {
+    if (entry.position >= kEntryBufferSize) fatalError(ctx, 'L');
+    if (!entry.inLiteral) ++entry.position;
+  }
+
+  int column = 8;
+  while (column <= 72 && card.at(column) == ' ') ++column;
+  if (column <= 72 && card.at(7) == '-' && entry.inLiteral) ++column;
+
+  // Below kEntryBufferSize on entry to the loop, and at most 65 characters
+  // are stored per line: the buffer's spare room holds them.
+  for (; column <= 72; ++column) {
+    const char c = card.at(column);
+    const char next = column < 72 ? card.at(column + 1) : ' ';
+    if (c == quote) {
+      entry.inLiteral = !entry.inLiteral;
+    } else if (!entry.inLiteral) {
+      if ((c == ',' || c == ';') && next == ' ') continue;
+      if (c == '.' && (next == ' ' || column == 72)) {
+        entry.end = entry.position;
+        entry.complete = true;
+        return;
+      }
+      if (c == ' ' && next == ' ') continue;
+    }
+    entry.text[entry.position++] = c;
+  }
+}

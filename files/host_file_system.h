@@ -3,7 +3,12 @@
 // the programs; tests may substitute their own.
 //
 // Host paths are built by the record-file layer from drive, name and
-// extension; every drive maps onto the current directory.
+// extension; every drive maps onto the current directory, and a "/" in a
+// name names a subdirectory.
+//
+// Promise to callers: no operation throws; failures come back as -1 / false.
+// The POSIX implementation only accepts regular files (a directory, device or
+// pipe cannot be opened or created), so reading never blocks.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +37,11 @@ class HostFileSystem {
   virtual bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& inode) = 0;
 };
 
-// The real file system, relative to the current directory.
+// The real file system, relative to the current directory. Its first use
+// also ignores SIGXFSZ (see ignoreFileSizeSignal).
 HostFileSystem& posixFileSystem();
+
+// Ignores SIGXFSZ, so that a write past the process's file size limit is a
+// short write (reported by the layer as "FILEn PUT Out Of Space") instead of
+// killing the program. Called by the program at start; safe to call again.
+void ignoreFileSizeSignal();

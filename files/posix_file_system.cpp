@@ -1,15 +1,99 @@
-// Placeholder until this module is built.
+// The real host file system: POSIX descriptors, regular files only.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "files/host_file_system.h"
 
 namespace {
-struct Null : HostFileSystem {
-  int openExisting(const std::string&) override { return -1; }
-  int create(const std::string&) override { return -1; }
-  long read(int, std::uint8_t*, std::size_t) override { return 0; }
-  bool write(int, const std::uint8_t*, std::size_t) override { return false; }
-  void close(int) override {}
-  void remove(const std::string&) override {}
-  bool identify(const std::string&, std::uint64_t&, std::uint64_t&) override { return false; }
-};
+
+// Keeps a descriptor only when it refers to a regular file; anything else
+// (directory, device, pipe) is closed and refused.
+int keepRegular(int fd) {
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
 }
-HostFileSystem& posixFileSystem() { static Null fs; return fs; }
+
+class PosixFileSystem final : public HostFileSystem {
+ public:
+  PosixFileSystem() { ignoreFileSizeSignal(); }
+
+  int openExisting(const std::string& path) override {
+    if (path.empty()) return -1;
+    return keepRegular(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+  }
+
+  int create(const std::string& path) override {
+    if (path.empty()) return -1;
+    // Refuse a non-regular target before O_TRUNC can touch it.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
+    return keepRegular(
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+  }
+
+  long read(int handle, std::uint8_t* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::read(handle, buffer + done, size - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return done > 0 ? static_cast<long>(done) : -1;
+      }
+      if (n == 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(done);
+  }
+
+  bool write(int handle, const std::uint8_t* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      ssize_t n = ::write(handle, buffer + done, size - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (n == 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  void close(int handle) override {
+    if (handle >= 0) ::close(handle);
+  }
+
+  void remove(const std::string& path) override {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+
+  bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& inode) override {
+    if (path.empty()) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    device = static_cast<std::uint64_t>(st.st_dev);
+    inode = static_cast<std::uint64_t>(st.st_ino);
+    return true;
+  }
+};
+
+}  // namespace
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
+
+HostFileSystem& posixFileSystem() {
+  // Stateless: the object only forwards to the system calls.
+  static PosixFileSystem fileSystem;
+  return fileSystem;
+}

@@ -1,11 +1,18 @@
 // Record-file layer: the three numbered sequential files FILE1-FILE3 through
 // which all file traffic of a run goes. Lines are packed into 512-byte blocks
-// with CR LF line ends and a Ctrl-Z end mark.
+// with CR LF line ends and a Ctrl-Z end mark; every block but the last of a
+// written file is 512 bytes, the last one ends with its Ctrl-Z.
 //
 // Promise to callers: an operation either completes or throws
 // RecordFileFailure with the layer's message (naming FILE1/FILE2/FILE3); the
 // caller never handles file errors. The run's top level shows the message and
-// "Program Terminated By WK305 (QSAM)" and ends without flushing anything.
+// "Program Terminated By WK305 (QSAM)" and ends without flushing anything:
+// nothing is written on a failure, and the destructor only releases host
+// handles (records still in a block buffer are not written).
+//
+// No file of a run overwrites another: OPEN 'N' of a host file the run has
+// already opened (same device and inode) fails with "FILEn Dataset In Use".
+// GET and PUT allocate nothing; each file number has one fixed 512-byte buffer.
 #pragma once
 
 #include <cstdint>
@@ -40,8 +47,12 @@ class RecordFiles {
   void DELETE(int n);
 
   bool isOpen(int n) const;
-  // Host path that file n is named with (for messages and tests).
+  // Host path that file n is named with (for messages and tests): the name
+  // without trailing blanks, then "." and the extension unless it is blank.
   std::string hostPath(int n) const;
+  // Drive number of file n (0 current drive, 1 = A, ...; 2 before any
+  // DSNAME gave a drive letter); -1 for a number other than 1 to 3.
+  int drive(int n) const;
 
  private:
   struct State;

@@ -6,12 +6,24 @@
 // number as 6 packed decimal digits (3 bytes), in zr612 one 0xFF byte and the
 // 2-character code. A name byte 0xFF marks a free entry; free entries follow
 // the used ones.
+//
+// Promises: the sorts are stable and move whole entries; findParagraph probes
+// the table at the fixed distances of the search (so with a name registered
+// twice it returns the same one of the equal entries every time); nothing here
+// allocates.
 #pragma once
 
 #include <cstdint>
 
+struct RunContext;
+
 constexpr int kParagraphEntries611 = 2048;
 constexpr int kParagraphEntries612 = 1024;
+// How many names a run registers at most.
+constexpr int kRegisterLimit611 = 2047;
+constexpr int kRegisterLimit612 = 900;
+constexpr int kParagraphNameLength = 7;
+constexpr std::uint8_t kFreeByte = 0xFF;
 
 struct ParagraphEntry {
   std::uint8_t bytes[10];
@@ -21,3 +33,29 @@ struct ParagraphTable {
   ParagraphEntry entries[kParagraphEntries611];
   int used = 0;  // registered names
 };
+
+// Entries the variant's table holds (2048 or 1024).
+int paragraphCapacity(const RunContext& ctx);
+// Names the variant registers at most (2047 or 900).
+int registerLimit(const RunContext& ctx);
+inline bool isFreeEntry(const ParagraphEntry& entry) { return entry.bytes[0] == kFreeByte; }
+// Number of used entries: those before the first free one.
+int usedParagraphs(const RunContext& ctx);
+
+// zr611: every entry free (7 bytes 0xFF, 3 bytes 0x00) and nothing registered.
+void clearParagraphTable611(ParagraphTable& table);
+
+// Stable sort of the used entries by their 7 name bytes.
+void sortParagraphsByName(RunContext& ctx);
+// Stable sort of the used entries by label: the label number in zr611, the
+// code's bytes in zr612.
+void sortParagraphsByLabel(RunContext& ctx);
+
+// Looks up a 7-character blank-padded name in the sorted table.
+const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&name)[7]);
+
+// The label that replaces a registered name: TAG001..TAG999, TG1000..TG2047
+// in zr611; in zr612 the 2-character code followed by 4 blanks.
+void labelText(const RunContext& ctx, const ParagraphEntry& entry, char (&label)[6]);
+// Characters of labelText that replace a name in the text (6, or 2 in zr612).
+int labelLength(const RunContext& ctx);

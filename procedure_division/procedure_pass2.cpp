@@ -1,7 +1,143 @@
-// Placeholder until this module is built.
 #include "procedure_division/procedure_pass2.h"
+
+#include <cstring>
+
+#include "procedure_division/relabel.h"
+#include "procedure_division/statement_layout.h"
+#include "procedure_division/work_record.h"
+#include "run/run_context.h"
 #include "run/run_driver.h"
 
-void layoutProcedureDivision(RunContext& ctx) { finishRun(ctx); }
-void layOutStatements(RunContext&) {}
-const ParagraphEntry* findParagraph(const RunContext&, const char (&)[7]) { return nullptr; }
+namespace {
+
+void appendCharacter(RunContext& ctx, char c) {
+  ProcedureState& ps = ctx.procedure;
+  ps.statementText[ps.statementLength++] = c;
+  if (ps.statementLength >= kStatementLimit) fatalError(ctx, 'M');
+}
+
+// A continuation line without a quote: the seven-line error block, written
+// around whatever the OutputLine holds (a pending label).
+void writeErrorBlock(RunContext& ctx) {
+  OutputLine kept = ctx.outputLine;
+  ctx.outputLine.clear();
+  auto star = [&] {
+    ctx.outputLine.at(7) = '*';
+    writeLine(ctx);
+  };
+  star();
+  ctx.outputLine.put(7, "*** ERROR ***");
+  writeLine(ctx);
+  star();
+  std::memcpy(&ctx.outputLine.at(12), ctx.workRecord.text + kRecordText, 61);
+  writeLine(ctx);
+  star();
+  ctx.outputLine.put(7, "*************");
+  writeLine(ctx);
+  star();
+  ctx.outputLine = kept;
+  ctx.errorsFlagged = true;
+}
+
+void addRecordText(RunContext& ctx) {
+  const char* record = ctx.workRecord.text;
+  int start = kRecordText;
+  const int end = kRecordText + kTextFieldLength;
+  if (record[kRecordIndicator] == '-') {
+    const char* quote =
+        static_cast<const char*>(std::memchr(record + kRecordText, ctx.options.quoteChar, kTextFieldLength));
+    if (!quote) {
+      writeErrorBlock(ctx);
+      return;
+    }
+    start = static_cast<int>(quote - record) + 1;  // the continued literal joins without a gap
+  }
+  char last = 0;
+  for (int i = start; i < end; ++i) {
+    if (record[i] == kEndMark) continue;
+    appendCharacter(ctx, record[i]);
+    last = record[i];
+  }
+  ctx.procedure.textPending = true;
+  // A period in column 72 still ends its sentence.
+  if (last == '.') appendCharacter(ctx, ' ');
+}
+
+void putTextField(RunContext& ctx, int length) {
+  std::memcpy(&ctx.outputLine.at(8), ctx.workRecord.text + kRecordText, length);
+}
+
+}  // namespace
+
+void layOutStatements(RunContext& ctx) {
+  ProcedureState& ps = ctx.procedure;
+  if (!ps.textPending) return;
+  int length = normaliseStatementText(ps.statementText, ps.statementLength, ctx.options.quoteChar, ps.normalised);
+  if (length == 0) {
+    if (ctx.layout.labelPending) {
+      writeLine(ctx);
+      ctx.layout.labelPending = false;
+    }
+  } else {
+    // Two blanks stand before the text: the layout looks one position back.
+    ps.prepared[0] = ' ';
+    ps.prepared[1] = ' ';
+    int prepared = relabelStatementText(ctx, ps.normalised, length, ps.prepared + 2, kPreparedSize - 2);
+    layOutStatementText(ctx, ps.prepared + 1, prepared + 1);
+  }
+  ps.statementLength = 0;
+  ps.textPending = false;
+}
+
+bool layOutWorkRecord(RunContext& ctx) {
+  ProcedureState& ps = ctx.procedure;
+  const unsigned char type = static_cast<unsigned char>(ctx.workRecord.text[kRecordType]);
+  if (type > static_cast<unsigned char>(kCommentRecord)) return false;
+  switch (type) {
+    case kHeaderRecord:
+      layOutStatements(ctx);
+      for (int column = 8; column <= 72; ++column) ctx.outputLine.at(column) = ' ';
+      writeLine(ctx);
+      putTextField(ctx, 45);
+      writeLine(ctx);
+      ps.statementLength = 0;
+      break;
+    case kLabelledRecord:
+      layOutStatements(ctx);
+      std::memcpy(&ctx.outputLine.at(8), ctx.workRecord.text + kRecordLabel, kLabelFieldLength);
+      ctx.layout.labelPending = true;
+      ps.statementLength = 0;
+      addRecordText(ctx);
+      break;
+    case kCopiedRecord:
+      layOutStatements(ctx);
+      putTextField(ctx, kTextFieldLength);
+      writeLine(ctx);
+      break;
+    case kCommentRecord:
+      layOutStatements(ctx);
+      ctx.outputLine.at(7) = ctx.workRecord.text[kRecordIndicator];
+      putTextField(ctx, kTextFieldLength);
+      writeLine(ctx);
+      break;
+    default:  // statement text, and any other type below "6"
+      addRecordText(ctx);
+      break;
+  }
+  return true;
+}
+
+void layoutProcedureDivision(RunContext& ctx) {
+  ProcedureState& ps = ctx.procedure;
+  ctx.files.OPEN(2, 'O');
+  ctx.workStatus = ' ';
+  ctx.endOfWork = false;
+  ps.statementLength = 0;
+  ps.textPending = false;
+  ctx.layout.labelPending = false;
+  for (;;) {
+    getWorkRecord(ctx);
+    if (ctx.endOfWork || !layOutWorkRecord(ctx)) break;
+  }
+  finishRun(ctx);
+}

@@ -4,13 +4,19 @@
 //
 // layoutProcedureDivision never returns: at the end of the work records it
 // calls finishRun. layOutStatements lays out whatever statement text is
-// pending (finishRun calls it once more).
+// pending and does nothing when none is (finishRun calls it once more);
+// afterwards nothing is pending. A type 3 record puts its label into columns
+// 8-15 of the OutputLine and sets ctx.layout.labelPending; the label goes out
+// with the paragraph's first line (or alone when the paragraph has no text).
 #pragma once
 
+#include "procedure_division/paragraph_table.h"
+
 struct RunContext;
-struct ParagraphEntry;
 
 [[noreturn]] void layoutProcedureDivision(RunContext& ctx);
 void layOutStatements(RunContext& ctx);
-// Looks up a 7-character blank-padded name in the sorted table.
-const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&name)[7]);
+
+// One work record in ctx.workRecord, handled as pass 2 handles it. Returns
+// false for the end-of-work record (type 7 or above).
+bool layOutWorkRecord(RunContext& ctx);

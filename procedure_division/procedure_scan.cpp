@@ -1,7 +1,256 @@
-// Placeholder until this module is built.
 #include "procedure_division/procedure_scan.h"
-#include "procedure_division/paragraph_table.h"
-#include "run/run_driver.h"
 
-void scanProcedureDivision(RunContext& ctx) { fatalError(ctx, 'K'); }
-void labelText(const RunContext&, const ParagraphEntry&, char (&label)[6]) { for (char& c : label) c = ' '; }
+#include <cstring>
+
+#include "procedure_division/procedure_pass2.h"
+#include "procedure_division/work_record.h"
+#include "run/run_context.h"
+
+namespace {
+
+constexpr int kLastTextColumn = 72;
+// The SECTION word of a section header is looked for no further right.
+constexpr int kSectionSearchEnd = 57;
+
+bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
+
+bool isEjectLine(const CardImage& card) {
+  return !isCommentLine(card) && (card.has(8, "EJECT ") || card.has(12, "EJECT "));
+}
+
+// The first non-blank character at or after column 8 begins "NOTE".
+bool passesNoteTest(const CardImage& card) {
+  for (int column = 8; column <= kLastTextColumn; ++column)
+    if (card.at(column) != ' ') return card.has(column, "NOTE");
+  return false;
+}
+
+bool holdsPeriod(const CardImage& card) {
+  for (int column = 8; column <= kLastTextColumn; ++column)
+    if (card.at(column) == '.') return true;
+  return false;
+}
+
+void putRecord(RunContext& ctx) {
+  putWorkRecord(ctx);
+  std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
+}
+
+// Columns first..72 of the line into the text field from text offset `at`.
+void copyColumns(RunContext& ctx, int first, int at) {
+  std::memcpy(ctx.workRecord.text + kRecordText + at, &ctx.currentCard.at(first), kLastTextColumn - first + 1);
+}
+
+// Type 3 or 4: columns 12-72, then the end marks.
+void putStatementRecord(RunContext& ctx, char type, char indicator) {
+  ctx.workRecord.text[kRecordType] = type;
+  ctx.workRecord.text[kRecordIndicator] = indicator;
+  copyColumns(ctx, 12, 0);
+  std::memset(ctx.workRecord.text + kRecordText + 61, kEndMark, 4);
+  putRecord(ctx);
+}
+
+// Type 5 or 6 with columns 8-72.
+void putLineRecord(RunContext& ctx, char type, char indicator) {
+  ctx.workRecord.text[kRecordType] = type;
+  ctx.workRecord.text[kRecordIndicator] = indicator;
+  copyColumns(ctx, 8, 0);
+  putRecord(ctx);
+}
+
+void noteHandling(RunContext& ctx) {
+  ProcedureState& ps = ctx.procedure;
+  const CardImage& card = ctx.currentCard;
+  if (card.blank(7, kLastTextColumn)) return;
+  putLineRecord(ctx, kCommentRecord, card.at(7));
+  if (isCommentLine(card)) return;
+  if (ps.headerSeen) {
+    ps.noteParagraph = true;  // the NOTE opens the paragraph: it runs to the next area-A text
+    return;
+  }
+  if (holdsPeriod(card)) ps.noteMode = false;
+}
+
+void areaBHandling(RunContext& ctx) {
+  if (passesNoteTest(ctx.currentCard)) {
+    ctx.procedure.noteMode = true;
+    noteHandling(ctx);
+    return;
+  }
+  ctx.procedure.headerSeen = false;
+  putStatementRecord(ctx, kStatementRecord, ctx.currentCard.at(7));
+}
+
+// A header that keeps its name: its first `count` characters from column 8 as
+// a type 2 record, then what is left in area B as statement text.
+void keepHeaderName(RunContext& ctx, int count) {
+  CardImage& card = ctx.currentCard;
+  if (count > kTextFieldLength) count = kTextFieldLength;
+  ctx.workRecord.text[kRecordType] = kHeaderRecord;
+  std::memcpy(ctx.workRecord.text + kRecordText, &card.at(8), count);
+  putRecord(ctx);
+  ctx.procedure.headerSeen = true;
+  std::memset(&card.at(8), ' ', count);
+  if (!card.blank(12, kLastTextColumn)) putStatementRecord(ctx, kStatementRecord, card.at(7));
+}
+
+// END DECLARATIVES., END PROGRAM X.: "END " and a further word. Such a line
+// ends a part of the program; END is no paragraph name.
+bool isEndHeader(const CardImage& card) { return card.has(8, "END ") && !card.blank(12, kLastTextColumn); }
+
+// Characters of an END line through its first period (or its last word).
+int endHeaderLength(const CardImage& card) {
+  int last = 8;
+  for (int column = 8; column <= kLastTextColumn; ++column) {
+    if (card.at(column) == '.') return column - 7;
+    if (card.at(column) != ' ') last = column;
+  }
+  return last - 7;
+}
+
+bool mayRegister(const RunContext& ctx) {
+  const ParagraphTable& table = ctx.paragraphs;
+  if (table.used >= registerLimit(ctx)) return false;
+  // A name beginning with byte 0xFF would read as a free entry.
+  if (static_cast<unsigned char>(ctx.currentCard.at(8)) == kFreeByte) return false;
+  if (ctx.is612()) {
+    // The labels file gave no code for this name: it keeps its name.
+    const ParagraphEntry& next = table.entries[table.used];
+    if (next.bytes[8] == kFreeByte && next.bytes[9] == kFreeByte) return false;
+  }
+  return true;
+}
+
+void registerName(RunContext& ctx, int nameLength) {
+  ProcedureState& ps = ctx.procedure;
+  CardImage& card = ctx.currentCard;
+  ParagraphTable& table = ctx.paragraphs;
+  ps.headerSeen = true;
+  addDecimal(ps.paragraphCounter, decimalOne(), ps.paragraphCounter);
+
+  ParagraphEntry& entry = table.entries[table.used];
+  ++table.used;
+  if (nameLength > kParagraphNameLength) nameLength = kParagraphNameLength;
+  std::memset(entry.bytes, ' ', kParagraphNameLength);
+  std::memcpy(entry.bytes, &card.at(8), nameLength);
+  if (!ctx.is612()) {
+    int number = table.used;  // the counter's value: 1 for the first name
+    int digits[6];
+    for (int i = 5; i >= 0; --i, number /= 10) digits[i] = number % 10;
+    for (int i = 0; i < 3; ++i)
+      entry.bytes[kParagraphNameLength + i] = static_cast<std::uint8_t>(digits[2 * i] << 4 | digits[2 * i + 1]);
+  }
+
+  for (int column = 8; column <= kLastTextColumn && card.at(column) != ' '; ++column) card.at(column) = ' ';
+
+  char label[6];
+  labelText(ctx, entry, label);
+  char* field = ctx.workRecord.text + kRecordLabel;
+  int length = labelLength(ctx);
+  std::memcpy(field, label, length);
+  field[length] = '.';
+  putStatementRecord(ctx, kLabelledRecord, ' ');
+
+  if (passesNoteTest(card)) {
+    ps.noteMode = true;
+    ps.noteParagraph = true;
+  }
+}
+
+void headerHandling(RunContext& ctx) {
+  const CardImage& card = ctx.currentCard;
+  if (isEndHeader(card)) {
+    keepHeaderName(ctx, endHeaderLength(card));
+    return;
+  }
+  int column = 8;
+  while (column <= kLastTextColumn && card.at(column) != '.' && card.at(column) != ' ') ++column;
+  int nameLength = column - 8;
+  int length = nameLength;
+  if (column > kLastTextColumn || card.at(column) == ' ') {
+    int word = column;
+    while (word <= kSectionSearchEnd && card.at(word) == ' ') ++word;
+    if (word <= kSectionSearchEnd && card.has(word, "SECTION")) length = word - 8 + 7;
+  }
+  if (length < 8 && mayRegister(ctx))
+    registerName(ctx, nameLength);
+  else
+    keepHeaderName(ctx, length + 1);
+}
+
+// Rules 3-7: comment lines, area-B lines, the dropped end line, "+" lines and
+// headers.
+void handleOrdinaryLine(RunContext& ctx) {
+  const CardImage& card = ctx.currentCard;
+  if (isCommentLine(card)) {
+    noteHandling(ctx);
+  } else if (card.blank(8, 11)) {
+    areaBHandling(ctx);
+  } else if (card.has(8, "END-OF-SOURCE-LISTING.")) {
+    // dropped: pass 2 writes its own end line
+  } else if (card.at(8) == '+') {
+    putLineRecord(ctx, kCopiedRecord, ' ');
+  } else {
+    headerHandling(ctx);
+  }
+}
+
+}  // namespace
+
+void scanProcedureLine(RunContext& ctx) {
+  ProcedureState& ps = ctx.procedure;
+  const CardImage& card = ctx.currentCard;
+  if (isEjectLine(card)) {
+    // Written by pass 2 where it stands, as the reader writes it elsewhere.
+    putLineRecord(ctx, kCopiedRecord, ' ');
+    return;
+  }
+  if (ps.noteMode) {
+    if (!ps.noteParagraph) {
+      noteHandling(ctx);
+      return;
+    }
+    if (card.at(8) == ' ') {
+      ctx.workRecord.text[kRecordType] = kCommentRecord;
+      copyColumns(ctx, 12, 4);
+      putRecord(ctx);
+      return;
+    }
+    ps.noteMode = false;
+    ps.noteParagraph = false;
+  }
+  handleOrdinaryLine(ctx);
+}
+
+void scanProcedureDivision(RunContext& ctx) {
+  ProcedureState& ps = ctx.procedure;
+  ctx.keepBlankLines = false;
+  ctx.outputLine.clear();
+  writeLine(ctx);
+  ctx.outputLine.put(12, "EJECT");
+  writeLine(ctx);
+  writeLine(ctx);
+  copyCard(ctx);
+
+  ctx.files.OPEN(2, 'N');
+  if (!ctx.is612()) clearParagraphTable611(ctx.paragraphs);
+  ctx.paragraphs.used = 0;
+  std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
+  ps.paragraphCounter = decimalZero();
+  ps.headerSeen = false;
+  ps.noteMode = false;
+  ps.noteParagraph = false;
+  ctx.deliverEjectLines = true;
+
+  for (;;) {
+    readCard(ctx);
+    if (ctx.endOfInput) break;
+    scanProcedureLine(ctx);
+  }
+  ctx.deliverEjectLines = false;
+  ctx.workRecord.text[kRecordType] = kEndRecord;
+  putRecord(ctx);
+  ctx.files.CLOSE(2);
+  sortParagraphsByName(ctx);
+  layoutProcedureDivision(ctx);
+}

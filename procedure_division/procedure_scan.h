@@ -2,13 +2,22 @@
 // file (FILE2) and registers the short paragraph names.
 //
 // Entered with the PROCEDURE DIVISION header in currentCard; never returns.
-// On leaving, the work file is complete and closed, the ParagraphTable sorted,
-// and control is in layoutProcedureDivision.
+// It writes the division's opening lines (blank, EJECT, blank, the header),
+// creates the work file and, in zr611, empties the ParagraphTable (zr612's
+// table arrives holding the labels file's codes). While it reads, the line
+// reader hands EJECT lines over (ctx.deliverEjectLines); they become copied
+// lines, so they keep their place. On leaving, the work file is complete
+// (ending with a type 7 record) and closed, the ParagraphTable sorted by
+// name, and control is in layoutProcedureDivision.
 #pragma once
+
+#include "procedure_division/paragraph_table.h"
 
 struct RunContext;
 
 [[noreturn]] void scanProcedureDivision(RunContext& ctx);
-// The label that replaces a registered name (TAG001.., TG1000.., or the code).
-// Writes 6 characters (zr612: the 2-character code and 4 blanks).
-void labelText(const RunContext& ctx, const struct ParagraphEntry& entry, char (&label)[6]);
+
+// One line of the division in ctx.currentCard, handled as the scan handles
+// it: zero, one or two work records written, names registered, the NOTE
+// state updated.
+void scanProcedureLine(RunContext& ctx);

@@ -1,8 +1,30 @@
-// Working state of the Procedure Division passes and the statement layout.
+// Working state of the Procedure Division passes: the scan's flags and
+// paragraph counter, and pass 2's statement text areas.
+//
+// The areas are fixed for the run. statementText collects up to 9999
+// characters of statement text (10000 ends the run); normalised holds the
+// blank-normalised copy; prepared holds the relabelled text, which can grow
+// past 10000 (each 1-character name becomes a 6-character label), with two
+// blanks before it for the layout's look-behind.
 #pragma once
 
 #include "decimal/decimal_field.h"
 
+constexpr int kStatementLimit = 10000;
+// Worst case of relabelling: "A A A ..." grows 7/2; plus the leading blanks.
+constexpr int kPreparedSize = kStatementLimit / 2 * 7 + 16;
+
 struct ProcedureState {
+  // Pass 1.
   DecimalField paragraphCounter = decimalZero();
+  bool headerSeen = false;
+  bool noteMode = false;       // lines are copied as NOTE text
+  bool noteParagraph = false;  // ... up to the next line with text in column 8
+
+  // Pass 2.
+  bool textPending = false;
+  int statementLength = 0;
+  char statementText[kStatementLimit];
+  char normalised[kStatementLimit];
+  char prepared[kPreparedSize];
 };

@@ -3,7 +3,24 @@
 //
 // Layout: position 1 record type ('2'..'7'), 2 indicator, 3-10 label (type 3),
 // 11-75 text. Text positions that carry no source text hold endMark (0xFC),
-// which pass 2 ignores wherever it stands.
+// which pass 2 ignores wherever it stands. The work file always ends with one
+// type 7 record.
 #pragma once
 
 constexpr char kEndMark = static_cast<char>(0xFC);
+
+// Record types.
+constexpr char kHeaderRecord = '2';       // header that keeps its name
+constexpr char kLabelledRecord = '3';     // paragraph header replaced by a label
+constexpr char kStatementRecord = '4';    // statement text
+constexpr char kCopiedRecord = '5';       // line written unchanged from column 8
+constexpr char kCommentRecord = '6';      // comment line or NOTE text
+constexpr char kEndRecord = '7';          // end of the Procedure Division
+
+// 0-based offsets into WorkRecord::text.
+constexpr int kRecordType = 0;
+constexpr int kRecordIndicator = 1;
+constexpr int kRecordLabel = 2;   // 8 characters
+constexpr int kRecordText = 10;   // 65 characters
+constexpr int kLabelFieldLength = 8;
+constexpr int kTextFieldLength = 65;

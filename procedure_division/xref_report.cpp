@@ -1,5 +1,61 @@
-// Placeholder until this module is built.
 #include "procedure_division/xref_report.h"
+
+#include <cstring>
+
+#include "procedure_division/paragraph_table.h"
 #include "run/run_context.h"
 
-void writeXrefReport(RunContext&) {}
+namespace {
+
+constexpr int kXrefEntryLength = 14;
+constexpr int kReportLineLength = 32;
+
+}  // namespace
+
+void writeXrefReport(RunContext& ctx) {
+  RecordFiles& files = ctx.files;
+  char area[80];
+  char label[6];
+  const int used = usedParagraphs(ctx);
+
+  // The name-ordered half goes over the work file, from its start.
+  files.OPEN(2, 'O');
+  std::memset(area, ' ', sizeof area);
+  for (int i = 0; i < used; ++i) {
+    const ParagraphEntry& entry = ctx.paragraphs.entries[i];
+    std::memcpy(area, entry.bytes, kParagraphNameLength);
+    area[7] = ' ';
+    labelText(ctx, entry, label);
+    std::memcpy(area + 8, label, 6);
+    files.PUT(2, area, kXrefEntryLength);
+  }
+  files.CLOSE(2);
+  files.OPEN(2, 'O');
+
+  char answer[30];
+  std::memset(answer, ' ', sizeof answer);
+  ctx.console.showMessage("Specify XREF File DSNAME:");
+  if (!ctx.console.acceptField(answer, 23, 26, 15)) answer[0] = '#';
+
+  if (answer[0] != '#') {
+    files.DSNAME(1, std::string_view(answer, 15));
+    files.OPEN(1, 'N');
+    sortParagraphsByLabel(ctx);
+    char status = ' ';
+    for (int i = 0; i < used; ++i) {
+      const ParagraphEntry& entry = ctx.paragraphs.entries[i];
+      std::memset(area, ' ', sizeof area);
+      if (status != 'E') {
+        files.GET(2, area, kXrefEntryLength, status);
+        if (status == 'E') std::memset(area, ' ', kXrefEntryLength);
+      }
+      labelText(ctx, entry, label);
+      std::memcpy(area + 18, label, 6);
+      std::memcpy(area + 25, entry.bytes, kParagraphNameLength);
+      files.PUT(1, area, kReportLineLength);
+    }
+    files.CLOSE(1);
+  }
+  files.CLOSE(2);
+  files.DELETE(2);
+}

@@ -42,12 +42,17 @@ class Console {
   // The record layer's end: message on row 24 after a scroll, then another
   // scroll and "Program Terminated By WK305 (QSAM)".
   virtual void showFailure(std::string_view message) = 0;
-  // Leaves the screen (transcript flushed, terminal restored).
+  // Leaves the screen (transcript flushed, terminal restored). Call it once
+  // at every end of the program; further calls do nothing, and destroying
+  // the standard console finishes it too.
   virtual void finish() = 0;
 };
 
 #include <memory>
 
 // The console of the programs: a terminal screen when standard output is a
-// terminal, a plain transcript otherwise; keys from standard input.
+// terminal, a plain transcript otherwise; keys from standard input (raw mode
+// when it is a terminal). See run/screen_console.h, run/screen_renderers.h,
+// run/keyboard_stdin.h and run/terminal.h; tests use ScriptedConsole
+// (tests/support/scripted_console.h).
 std::unique_ptr<Console> makeStandardConsole();

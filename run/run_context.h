@@ -38,6 +38,10 @@ struct RunContext {
   CardImage currentCard;
   bool endOfInput = false;
   bool keepBlankLines = false;
+  // Set by the Procedure Division scan: readCard then hands "EJECT" lines to
+  // its caller as they stand instead of writing them, so that they keep their
+  // place among the statements.
+  bool deliverEjectLines = false;
   char inputStatus = ' ';
   OutputLine outputLine;
   DecimalField sequenceCounter = decimalZero();

@@ -4,10 +4,15 @@
 // hands over to the division modules, which pass control on and never return.
 //
 // The three ends of a run (fatalError, cancelRun, finishRun) leave the
-// division code by throwing RunEnded; runProgram catches it and performs
+// division code by throwing RunEnded; runReformatter catches it and performs
 // closeRun. A RecordFileFailure ends the program at once with the layer's
-// message. Exit status: 0 finished, 1 fatal error / error block / file
-// failure, 2 cancelled.
+// message and nothing flushed.
+//
+// Console texts at the end: "ZR611 Finished." after a normal end or a cancel,
+// "ZR611 Terminating With Error(s)." after a fatal error or when an error
+// block was written ("ZR612 ..." in zr612). Exit status: 0 finished, 1 fatal
+// error / error block / file failure, 2 cancelled. The XREF report is offered
+// only after finishRun, with the answer "Y" and no error block.
 #pragma once
 
 #include "files/host_file_system.h"
@@ -20,10 +25,17 @@ struct RunEnded {
   enum How { Finished, Fatal, Cancelled } how;
 };
 
+// Writes currentCard unnumbered and "TERMINATING WITH ERROR " with the code
+// in column 24, then ends the run.
 [[noreturn]] void fatalError(RunContext& ctx, char code);
+// Ends the run at once; nothing more is written.
 [[noreturn]] void cancelRun(RunContext& ctx);
+// Lays out pending statements, writes the closing lines ending with
+// "END-OF-SOURCE-LISTING.", closes the work file (erased unless the report
+// is due) and ends the run.
 [[noreturn]] void finishRun(RunContext& ctx);
-// The closing sequence; returns the exit status.
+// The closing sequence: closes FILE1/FILE3 if open, runs the report when
+// due, shows the final message; returns the exit status.
 int closeRun(RunContext& ctx, RunEnded::How how);
 
 // Main pass after the dialog: pre-Identification loop or the copy loop of

@@ -1,0 +1,277 @@
+// FD and SD entries: compacting, clause recognition and the rebuilt entry.
+#include "data_division/file_entry.h"
+
+#include <string_view>
+
+#include "files/card_io.h"
+#include "run/run_context.h"
+
+namespace {
+
+bool isQuote(char c) { return c == '\'' || c == '"'; }
+
+template <std::size_t N>
+bool isBlank(const char (&field)[N]) { return field[0] == ' '; }
+
+// Length of a blank-padded field's text.
+template <std::size_t N>
+int fieldLength(const char (&field)[N]) {
+  int n = static_cast<int>(N);
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return n;
+}
+
+template <std::size_t N>
+std::string_view fieldText(const char (&field)[N]) {
+  return std::string_view(field, static_cast<std::size_t>(fieldLength(field)));
+}
+
+// The compacted text with the reads past its end giving blanks.
+class Scan {
+ public:
+  explicit Scan(std::string_view text) : text_(text) {}
+  std::size_t size() const { return text_.size(); }
+  char at(std::size_t i) const { return i < text_.size() ? text_[i] : ' '; }
+  bool stands(std::size_t i, std::string_view form) const {
+    return i <= text_.size() && text_.substr(i).starts_with(form);
+  }
+  // Index of the blank that ends the word beginning at i.
+  std::size_t wordEnd(std::size_t i) const {
+    while (i < text_.size() && text_[i] != ' ') ++i;
+    return i;
+  }
+  // Copies the word at i into the field (the first N characters; with
+  // keepLast, a longer word ends with its last character in the last
+  // position). Returns the position after the blank that ends the word.
+  template <std::size_t N>
+  std::size_t copyWord(std::size_t i, char (&field)[N], bool keepLast = false) const {
+    std::size_t end = wordEnd(i);
+    for (std::size_t k = i; k < end; ++k) {
+      std::size_t slot = k - i;
+      if (slot < N) field[slot] = text_[k];
+      else if (keepLast) field[N - 1] = text_[k];
+      else break;
+    }
+    return end + 1;
+  }
+
+ private:
+  std::string_view text_;
+};
+
+// Returns the length of the first form standing at i, or 0.
+std::size_t formAt(const Scan& s, std::size_t i, std::initializer_list<std::string_view> forms) {
+  for (std::string_view form : forms)
+    if (s.stands(i, form)) return form.size();
+  return 0;
+}
+
+// Each group tries its forms at i; on a match it fills its fields and
+// returns where scanning goes on, otherwise 0.
+std::size_t recordNameGroup(const Scan& s, std::size_t i, FileEntry& e) {
+  if (std::size_t n = formAt(s, i, {"DATA RECORDS ARE ", "DATA RECORD IS ", "DATA RECORDS ", "DATA RECORD "})) {
+    e.recordKind[0] = ' ';
+    return s.copyWord(i + n, e.recordName);
+  }
+  if (std::size_t n = formAt(s, i, {"REPORT IS ", "REPORTS ARE "})) {
+    e.recordKind[0] = 'R';
+    return s.copyWord(i + n, e.recordName);
+  }
+  return 0;
+}
+
+std::size_t recordContainsGroup(const Scan& s, std::size_t i, FileEntry& e) {
+  std::size_t n = formAt(s, i, {"RECORD CONTAINS ", "RECORD "});
+  if (n == 0) return 0;
+  std::size_t next = s.copyWord(i + n, e.minimumSize);
+  // The word has ended at the blank before `next`; TO may follow it.
+  if (s.stands(next, "TO ")) next = s.copyWord(next + 3, e.maximumSize);
+  return next;
+}
+
+std::size_t blockGroup(const Scan& s, std::size_t i, FileEntry& e) {
+  std::size_t n = formAt(s, i, {"BLOCK CONTAINS ", "BLOCK "});
+  if (n == 0) return 0;
+  std::size_t q = i + n;
+  for (std::size_t copied = 0; s.at(q) != ' ';) {
+    e.blockRecords[copied++] = s.at(q);
+    if (copied == sizeof e.blockRecords) break;  // q stays on the fourth character
+    ++q;
+  }
+  while (q < s.size() && s.at(q) == ' ') ++q;
+  if (s.at(q) != 'R') {
+    std::memcpy(e.blockCharacters, e.blockRecords, sizeof e.blockCharacters);
+    std::memset(e.blockRecords, ' ', sizeof e.blockRecords);
+  }
+  return q + 1;
+}
+
+std::size_t letterAfter(const Scan& s, std::size_t at, char& field) {
+  field = s.at(at);
+  return at + 1;
+}
+
+std::size_t labelGroup(const Scan& s, std::size_t i, FileEntry& e) {
+  if (s.stands(i, "LABEL RECORDS ARE ")) return letterAfter(s, i + 18, e.label[0]);
+  if (s.stands(i, "LABEL RECORD IS")) return letterAfter(s, i + 16, e.label[0]);
+  if (s.stands(i, "LABEL RECORDS ")) return letterAfter(s, i + 14, e.label[0]);
+  // LABEL RECORD with its value directly after it.
+  if (s.stands(i, "LABEL RECORD STANDARD ") || s.stands(i, "LABEL RECORD OMITTED "))
+    return letterAfter(s, i + 13, e.label[0]);
+  return 0;
+}
+
+std::size_t recordingModeGroup(const Scan& s, std::size_t i, FileEntry& e) {
+  std::size_t n = formAt(s, i, {"RECORDING MODE IS ", "RECORDING MODE "});
+  if (n == 0) return 0;
+  return letterAfter(s, i + n, e.recordingMode[0]);
+}
+
+// One clause of the rebuilt entry on the OutputLine from `column`; returns
+// the column after its text.
+int putText(RunContext& ctx, int column, std::string_view text) {
+  ctx.outputLine.put(column, text);
+  return column + static_cast<int>(text.size());
+}
+
+void writeHeldComments(RunContext& ctx) {
+  for (const CardImage& comment : ctx.fileSection.heldComments) {
+    std::memcpy(ctx.outputLine.text, comment.text, kCardColumns);
+    writeLine(ctx);
+  }
+  ctx.fileSection.heldComments.clear();
+}
+
+}  // namespace
+
+void addEntryLine(CompactedText& t, const CardImage& card) {
+  // On a continuation line inside a literal the first quote resumes it.
+  bool resuming = card.at(7) == '-' && t.literalQuote != ' ';
+  for (int column = 8; column <= 72 && !t.ended; ++column) {
+    char c = card.at(column);
+    if (c != ' ') {
+      if (isQuote(c)) {
+        if (resuming && c == t.literalQuote) {
+          // stays inside the literal
+        } else if (t.literalQuote == ' ') {
+          t.literalQuote = c;
+        } else if (c == t.literalQuote) {
+          t.literalQuote = ' ';
+        }
+      }
+      resuming = false;
+    }
+    if (!t.started) {
+      if (c == ' ') continue;
+      t.started = true;
+    }
+    if (c == '.' && t.literalQuote == ' ') {
+      t.ended = true;
+      break;
+    }
+    if (c == ' ') {
+      t.pendingBlank = true;  // of a run of blanks only the last is kept
+      continue;
+    }
+    if (t.pendingBlank) {
+      t.text.push_back(' ');
+      t.pendingBlank = false;
+    }
+    if (c == ',' || c == ';') continue;
+    t.text.push_back(c);
+  }
+}
+
+void recogniseFileEntry(CompactedText& t, FileEntry& e) {
+  if (t.pendingBlank) t.text.push_back(' ');
+  t.pendingBlank = false;
+  t.text.push_back(' ');
+  Scan s(t.text);
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t next = 0;
+    if (isBlank(e.fileName)) next = s.copyWord(i, e.fileName, true);
+    if (next == 0 && isBlank(e.recordName)) next = recordNameGroup(s, i, e);
+    if (next == 0 && isBlank(e.minimumSize)) next = recordContainsGroup(s, i, e);
+    if (next == 0 && isBlank(e.blockRecords) && isBlank(e.blockCharacters)) next = blockGroup(s, i, e);
+    if (next == 0 && isBlank(e.label)) next = labelGroup(s, i, e);
+    if (next == 0 && isBlank(e.recordingMode)) next = recordingModeGroup(s, i, e);
+    i = next != 0 ? next : i + 1;
+  }
+}
+
+void writeFileEntry(RunContext& ctx) {
+  FileSectionState& fs = ctx.fileSection;
+  FileEntry& e = fs.entry;
+  recogniseFileEntry(fs.entryText, e);
+
+  const bool recordNamed = !isBlank(e.recordName);
+  const bool contains = !isBlank(e.minimumSize);
+  const bool block = !isBlank(e.blockRecords) || !isBlank(e.blockCharacters);
+  const bool label = !isBlank(e.label);
+  const bool mode = !isBlank(e.recordingMode);
+  const bool afterContains = block || label || mode;
+  const bool afterName = contains || afterContains;
+
+  ctx.outputLine.put(8, std::string_view(e.levelIndicator, 2));
+  int end = putText(ctx, 12, fieldText(e.fileName));
+  int column = 12;
+  if (recordNamed) {
+    std::string_view words = e.recordKind[0] == 'R' ? "REPORT IS " : "DATA RECORD IS ";
+    int length = static_cast<int>(words.size()) + fieldLength(e.recordName) + 1;
+    int start = end + 1;
+    if (start + length - 1 > 72) {
+      // Too long for the first line: the clause takes a line of its own.
+      writeLine(ctx);
+      column += 2;
+      start = column;
+    }
+    end = putText(ctx, start, words);
+    end = putText(ctx, end, fieldText(e.recordName));
+    ctx.outputLine.at(end) = afterName ? ',' : '.';
+  } else if (!afterName) {
+    ctx.outputLine.at(end) = '.';
+  }
+  writeLine(ctx);
+
+  if (contains) {
+    column += 2;
+    end = putText(ctx, column, "RECORD CONTAINS ");
+    end = putText(ctx, end, fieldText(e.minimumSize));
+    if (!isBlank(e.maximumSize)) {
+      end = putText(ctx, end, " TO ");
+      end = putText(ctx, end, fieldText(e.maximumSize));
+    }
+    end = putText(ctx, end, " CHARACTERS");
+    ctx.outputLine.at(end) = afterContains ? ',' : '.';
+    writeLine(ctx);
+  }
+  if (block) {
+    column += 2;
+    const bool inRecords = !isBlank(e.blockRecords);
+    end = putText(ctx, column, "BLOCK CONTAINS ");
+    end = putText(ctx, end, inRecords ? fieldText(e.blockRecords) : fieldText(e.blockCharacters));
+    end = putText(ctx, end, inRecords ? " RECORDS" : " CHARACTERS");
+    ctx.outputLine.at(end) = label || mode ? ',' : '.';
+    writeLine(ctx);
+  }
+  if (label) {
+    column += 2;
+    end = putText(ctx, column, "LABEL RECORDS ARE ");
+    end = putText(ctx, end, e.label[0] == 'S' ? "STANDARD" : "OMITTED");
+    ctx.outputLine.at(end) = mode ? ',' : '.';
+    writeLine(ctx);
+  }
+  if (mode) {
+    column += 2;
+    end = putText(ctx, column, "RECORDING MODE IS ");
+    ctx.outputLine.at(end) = e.recordingMode[0];
+    ctx.outputLine.at(end + 1) = '.';
+    writeLine(ctx);
+  }
+
+  e.levelIndicator[0] = e.levelIndicator[1] = ' ';
+  fs.justWritten = true;
+  fs.phase = FileSectionPhase::RecordDescription;
+  writeHeldComments(ctx);
+}

@@ -1,0 +1,24 @@
+// Line tests and steps shared by the Data Division section loops.
+#include "data_division/section_lines.h"
+
+#include "data_division/data_entry.h"
+#include "files/card_io.h"
+#include "run/run_context.h"
+#include "run/run_driver.h"
+
+bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
+
+bool isPassThroughLine(const CardImage& card) {
+  return isCommentLine(card) || card.has(12, "COPY ") || card.has(16, "COPY ") || card.has(12, "++") ||
+         card.has(16, "++");
+}
+
+void readSectionLine(RunContext& ctx) {
+  readCard(ctx);
+  if (ctx.endOfInput) fatalError(ctx, 'K');
+}
+
+void gatherDataLine(RunContext& ctx) {
+  gatherEntryText(ctx);
+  if (ctx.entry.complete) formatDataEntry(ctx);
+}

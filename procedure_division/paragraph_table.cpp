@@ -1,0 +1,107 @@
+#include "procedure_division/paragraph_table.h"
+
+#include <cstring>
+
+#include "run/run_context.h"
+
+int paragraphCapacity(const RunContext& ctx) {
+  return ctx.is612() ? kParagraphEntries612 : kParagraphEntries611;
+}
+
+int registerLimit(const RunContext& ctx) { return ctx.is612() ? kRegisterLimit612 : kRegisterLimit611; }
+
+int usedParagraphs(const RunContext& ctx) {
+  int capacity = paragraphCapacity(ctx);
+  int n = 0;
+  while (n < capacity && !isFreeEntry(ctx.paragraphs.entries[n])) ++n;
+  return n;
+}
+
+void clearParagraphTable611(ParagraphTable& table) {
+  for (ParagraphEntry& entry : table.entries) {
+    std::memset(entry.bytes, kFreeByte, kParagraphNameLength);
+    std::memset(entry.bytes + kParagraphNameLength, 0, 3);
+  }
+  table.used = 0;
+}
+
+namespace {
+
+// Insertion sort on bytes [from, from + length) of each entry: stable, in place.
+void sortEntries(ParagraphEntry* entries, int count, int from, int length) {
+  for (int i = 1; i < count; ++i) {
+    ParagraphEntry moving = entries[i];
+    int j = i;
+    while (j > 0 && std::memcmp(entries[j - 1].bytes + from, moving.bytes + from, length) > 0) {
+      entries[j] = entries[j - 1];
+      --j;
+    }
+    entries[j] = moving;
+  }
+}
+
+// -1, 0, 1 for key below, equal to, above the entry's name; free entries are
+// above every key.
+int compareKey(const char (&key)[7], const ParagraphEntry& entry) {
+  if (isFreeEntry(entry)) return -1;
+  int c = std::memcmp(key, entry.bytes, kParagraphNameLength);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+void sortParagraphsByName(RunContext& ctx) {
+  sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), 0, kParagraphNameLength);
+}
+
+void sortParagraphsByLabel(RunContext& ctx) {
+  // Bytes 8-10 hold the packed label number in zr611; in zr612 byte 8 is
+  // always 0xFF, so the same bytes order the codes.
+  sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), kParagraphNameLength, 3);
+}
+
+const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&name)[7]) {
+  const ParagraphEntry* entries = ctx.paragraphs.entries;
+  // Probe the middle, halve the distance down to 2, then walk down by 2 while
+  // the key is smaller and try the entry one above.
+  int distance = paragraphCapacity(ctx) / 4;
+  int position = paragraphCapacity(ctx) / 2 - 1;
+  int c = compareKey(name, entries[position]);
+  if (c == 0) return &entries[position];
+  for (; distance >= 2; distance /= 2) {
+    position += c > 0 ? distance : -distance;
+    c = compareKey(name, entries[position]);
+    if (c == 0) return &entries[position];
+  }
+  while (c < 0) {
+    position -= 2;
+    if (position < 0) break;  // before entry 0: below every key
+    c = compareKey(name, entries[position]);
+    if (c == 0) return &entries[position];
+  }
+  position += 1;
+  if (position >= 0 && compareKey(name, entries[position]) == 0) return &entries[position];
+  return nullptr;
+}
+
+int labelLength(const RunContext& ctx) { return ctx.is612() ? 2 : 6; }
+
+void labelText(const RunContext& ctx, const ParagraphEntry& entry, char (&label)[6]) {
+  if (ctx.is612()) {
+    label[0] = static_cast<char>(entry.bytes[8]);
+    label[1] = static_cast<char>(entry.bytes[9]);
+    std::memset(label + 2, ' ', 4);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::uint8_t packed = entry.bytes[kParagraphNameLength + i];
+    label[2 * i] = static_cast<char>('0' + ((packed >> 4) & 0x0F));
+    label[2 * i + 1] = static_cast<char>('0' + (packed & 0x0F));
+  }
+  if (label[2] == '0') {
+    std::memcpy(label, "TAG", 3);
+  } else {
+    label[0] = 'T';
+    label[1] = 'G';
+  }
+}

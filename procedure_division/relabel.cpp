@@ -1,0 +1,81 @@
+#include "procedure_division/relabel.h"
+
+#include <cstring>
+
+#include "procedure_division/paragraph_table.h"
+#include "procedure_division/work_record.h"
+#include "run/run_context.h"
+
+int normaliseStatementText(const char* text, int length, char quoteChar, char* out) {
+  int i = 0;
+  while (i < length && (text[i] == ' ' || text[i] == kEndMark)) ++i;
+  int written = 0;
+  bool inLiteral = false;
+  for (; i < length; ++i) {
+    char c = text[i];
+    if (c == kEndMark) continue;
+    if (c == ' ' && !inLiteral && written > 0 && out[written - 1] == ' ') continue;
+    out[written++] = c;
+    if (c == quoteChar) inLiteral = !inLiteral;
+  }
+  return written;
+}
+
+namespace {
+
+bool endsWord(char c) { return c == ' ' || c == ',' || c == '.' || c == ';' || c == ')'; }
+
+bool opensWord(char previous) { return previous == ' ' || previous == '(' || previous == ',' || previous == ';'; }
+
+bool mayStartWord(char c, char quoteChar) {
+  return !(c == ' ' || c == '.' || c == '(' || c == ',' || c == ';' || c == quoteChar);
+}
+
+}  // namespace
+
+int relabelStatementText(const RunContext& ctx, const char* text, int length, char* out, int capacity) {
+  const char quoteChar = ctx.options.quoteChar;
+  const int replacement = labelLength(ctx);
+  int written = 0;
+  char previous = ' ';  // the start of the text counts as after a blank
+  auto emit = [&](char c) {
+    if (written < capacity) out[written++] = c;
+    previous = c;
+  };
+  int i = 0;
+  while (i < length) {
+    char c = text[i];
+    if (c == quoteChar) {
+      emit(c);
+      for (++i; i < length; ++i) {
+        emit(text[i]);
+        if (text[i] == quoteChar) {
+          ++i;
+          break;
+        }
+      }
+      continue;
+    }
+    if (opensWord(previous) && mayStartWord(c, quoteChar)) {
+      // Look ahead at most 8 characters for the word's end.
+      int end = i;
+      while (end < length && end - i <= kParagraphNameLength && !endsWord(text[end])) ++end;
+      int wordLength = end - i;
+      if (wordLength >= 1 && wordLength <= kParagraphNameLength) {
+        char key[kParagraphNameLength];
+        std::memset(key, ' ', sizeof key);
+        std::memcpy(key, text + i, wordLength);
+        if (const ParagraphEntry* entry = findParagraph(ctx, key)) {
+          char label[6];
+          labelText(ctx, *entry, label);
+          for (int k = 0; k < replacement; ++k) emit(label[k]);
+          i = end;
+          continue;
+        }
+      }
+    }
+    emit(c);
+    ++i;
+  }
+  return written;
+}

@@ -1,0 +1,479 @@
+// Record-file layer: names, block images written, lines read back, failure
+// messages in their check order, and the real file system underneath.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/record_file.h"
+#include "tests/support/e2e.h"
+#include "tests/support/memory_file_system.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string repeat(char c, std::size_t n) { return std::string(n, c); }
+
+// Writes the records (each padded or cut to length) as file n named `name`.
+void writeFile(RecordFiles& files, int n, const std::string& name, const Lines& records, int length) {
+  files.DSNAME(n, name);
+  files.OPEN(n, 'N');
+  for (const std::string& r : records) {
+    std::string area = r;
+    area.resize(static_cast<std::size_t>(length), ' ');
+    files.PUT(n, area.data(), length);
+  }
+  files.CLOSE(n);
+}
+
+// Every line GET delivers until end of data, trailing blanks removed.
+Lines readAll(RecordFiles& files, int n, int length) {
+  Lines lines;
+  char status = ' ';
+  std::vector<char> area(static_cast<std::size_t>(length) + 1, '#');
+  for (int guard = 0; guard < 10000; ++guard) {
+    files.GET(n, area.data(), length, status);
+    if (status == 'E') break;
+    EXPECT_EQ(area[static_cast<std::size_t>(length)], '#') << "GET wrote past the record area";
+    std::string line(area.data(), static_cast<std::size_t>(length));
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+Lines readFile(MemoryFileSystem& fs, const std::string& bytes, int length) {
+  fs.set("IN.TXT", bytes);
+  RecordFiles files(fs);
+  files.DSNAME(1, "IN.TXT");
+  files.OPEN(1, 'O');
+  Lines lines = readAll(files, 1, length);
+  files.CLOSE(1);
+  return lines;
+}
+
+std::string failureOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RecordFileFailure& failure) {
+    return failure.what();
+  }
+  return "(no failure)";
+}
+
+}  // namespace
+
+TEST(DataSetName, NameExtensionAndDrive) {
+  struct Case {
+    const char* field;
+    const char* path;
+    int drive;
+  };
+  const Case cases[] = {
+      {"C:INDENT1.VRT", "INDENT1.VRT", 3},
+      {"REWRITE.WRK", "REWRITE.WRK", 2},
+      {"a:name.ext", "name.ext", 1},
+      {"P:X", "X", 0},
+      {"Q:X", "X", 1},
+      {"O:X", "X", 15},
+      {"ABCDEFGHIJK", "ABCDEFGH.IJK", 2},
+      {"ABCDEFGHIJKLMN", "ABCDEFGH.IJK", 2},
+      {"ABCDEFGHIJ.XY", "ABCDEFGH.XY", 2},
+      {"ABCDEFGHIJKLM.XYZ", "ABCDEFGH.X", 2},   // only 15 characters are looked at
+      {"A.BCDE", "A.BCD", 2},
+      {"A.B.C", "A.B.C", 2},
+      {"NAME.", "NAME", 2},
+      {"NAME TAIL.TXT", "NAME", 2},
+      {".WRK", ".WRK", 2},                      // the first character is always name
+      {"sub/FILE.TXT", "sub/FILE.TXT", 2},
+      {"C:", "", 3},
+      {"", "", 2},
+      {" LEADING", "", 2},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    RecordFiles files(fs);
+    files.DSNAME(2, c.field);
+    EXPECT_EQ(files.hostPath(2), c.path) << c.field;
+    EXPECT_EQ(files.drive(2), c.drive) << c.field;
+  }
+}
+
+TEST(DataSetName, DriveIsKeptUntilAnotherIsGiven) {
+  MemoryFileSystem fs;
+  RecordFiles files(fs);
+  files.DSNAME(2, "C:OLD.WRK");
+  files.DSNAME(2, "REWRITE.WRK");
+  EXPECT_EQ(files.drive(2), 3);
+  EXPECT_EQ(files.hostPath(2), "REWRITE.WRK");
+  EXPECT_EQ(files.drive(1), 2);
+  files.DSNAME(1, "SHORT");
+  EXPECT_EQ(files.hostPath(1), "SHORT");  // a longer earlier name leaves nothing behind
+}
+
+TEST(RecordWrite, ExactlyOneBlockOfLinesGetsOneMoreByteForTheEndMark) {
+  MemoryFileSystem fs;
+  RecordFiles files(fs);
+  Lines records(8, repeat('A', 62));  // 8 x (62 + CR LF) = 512
+  writeFile(files, 3, "OUT.CBL", records, 62);
+  std::string expected;
+  for (int i = 0; i < 8; ++i) expected += repeat('A', 62) + "\r\n";
+  expected += '\x1A';
+  EXPECT_EQ(fs.get("OUT.CBL"), expected);
+  ASSERT_EQ(fs.writes.size(), 2u);
+  EXPECT_EQ(fs.writes[0].second, 512u);
+  EXPECT_EQ(fs.writes[1].second, 1u);
+}
+
+TEST(RecordWrite, LinesAreWrittenWholeAndTheLastBlockEndsAtTheEndMark) {
+  MemoryFileSystem fs;
+  RecordFiles files(fs);
+  Lines records;
+  for (int i = 0; i < 10; ++i) records.push_back(std::string(1, static_cast<char>('0' + i)) + " LINE");
+  records.push_back("");  // a record of blanks is written whole
+  writeFile(files, 3, "OUT.CBL", records, 80);
+  std::string expected;
+  for (const std::string& r : records) {
+    std::string padded = r;
+    padded.resize(80, ' ');
+    expected += padded + "\r\n";
+  }
+  expected += '\x1A';
+  EXPECT_EQ(fs.get("OUT.CBL"), expected);  // 11 x 82 + 1 = 903 bytes
+  ASSERT_EQ(fs.writes.size(), 2u);
+  EXPECT_EQ(fs.writes[0].second, 512u);
+  EXPECT_EQ(fs.writes[1].second, 391u);
+}
+
+TEST(RecordWrite, ACarriageReturnInTheRecordEndsIt) {
+  MemoryFileSystem fs;
+  RecordFiles files(fs);
+  files.DSNAME(3, "OUT.TXT");
+  files.OPEN(3, 'N');
+  files.PUT(3, "AB\rCD", 5);
+  files.PUT(3, "XYZ", 3);
+  files.CLOSE(3);
+  EXPECT_EQ(fs.get("OUT.TXT"), std::string("AB\r\nXYZ\r\n\x1A"));
+}
+
+TEST(RecordWrite, NewFileClosedWithoutRecordsIsEmpty) {
+  MemoryFileSystem fs;
+  fs.set("OUT.TXT", "old contents");
+  RecordFiles files(fs);
+  files.DSNAME(3, "OUT.TXT");
+  files.OPEN(3, 'N');
+  files.CLOSE(3);
+  EXPECT_TRUE(fs.exists("OUT.TXT"));
+  EXPECT_EQ(fs.get("OUT.TXT"), "");
+  EXPECT_TRUE(fs.writes.empty());
+}
+
+TEST(RecordWrite, OldFileRewrittenKeepsItsLengthAndReadsBackOneRecord) {
+  MemoryFileSystem fs;
+  std::string old;
+  while (old.size() < 5 * 512) old += repeat('X', 73) + "\r\n";
+  old.resize(5 * 512);
+  fs.set("REWRITE.WRK", old);
+  RecordFiles files(fs);
+  files.DSNAME(2, "REWRITE.WRK");
+  files.OPEN(2, 'O');
+  files.PUT(2, "HELLO", 5);
+  files.CLOSE(2);
+  std::string now = fs.get("REWRITE.WRK");
+  ASSERT_EQ(now.size(), 5u * 512);
+  EXPECT_EQ(now.substr(0, 8), std::string("HELLO\r\n\x1A"));
+  EXPECT_EQ(now.substr(8), old.substr(8));
+  files.OPEN(2, 'O');
+  EXPECT_EQ(readAll(files, 2, 14), Lines{"HELLO"});
+  files.CLOSE(2);
+}
+
+TEST(RecordWrite, WrittenLinesCrossingBlocksReadBack) {
+  MemoryFileSystem fs;
+  RecordFiles files(fs);
+  Lines records;
+  for (int i = 0; i < 40; ++i) records.push_back(repeat(static_cast<char>('A' + i % 26), static_cast<std::size_t>(i * 7 % 75 + 1)));
+  writeFile(files, 2, "WORK.WRK", records, 75);
+  files.OPEN(2, 'O');
+  EXPECT_EQ(readAll(files, 2, 75), records);
+  files.CLOSE(2);
+}
+
+TEST(RecordRead, LineRules) {
+  struct Case {
+    std::string bytes;
+    int length;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", 5, {}},
+      {"ABC\r\nDE\r\n\x1A", 5, {"ABC", "DE"}},
+      {"ABC\r\nDE\r\n", 5, {"ABC", "DE"}},                      // no end mark
+      {"ABC\r\nDEF", 5, {"ABC"}},                               // last line without a line end
+      {"ABC\nDE\n", 5, {"ABC", "DE"}},                          // lone LF ends a line
+      {"ABC\nDEF", 5, {"ABC"}},
+      {"AB\n\nCD\n", 5, {"AB", "", "CD"}},
+      {"ABC\r\n\r\nXY\r\n", 5, {"ABC", "", "XY"}},              // empty line after a short one
+      {"ABCDE\r\n\r\nXY\r\n", 5, {"ABCDE", "XY"}},              // skipped after a full one
+      {"ABCDEFG\r\n\r\nXY\r\n", 5, {"ABCDE", "XY"}},            // longer line: rest lost
+      {"ABCDE\n\nXY\n", 5, {"ABCDE", "XY"}},
+      {"ABCDE\r\n\tXY\r\n", 5, {"ABCDE", "XY"}},                // tab after a full line
+      {"ABCD\r\n\tXY\r\n", 5, {"ABCD", "\tXY"}},
+      {"AB\x1A" "CD\r\n", 5, {}},                               // data ends at Ctrl-Z
+      {"AB\r\n\x1A" "CD\r\n", 5, {"AB"}},
+      {"AB\r\n" + std::string(1, '\0') + "CD\r\n", 5, {"AB"}},  // and at a zero byte
+      {"ABCDE\r\n\x1A" "XYZ\r\n", 5, {"ABCDE"}},                // the end mark stays the end
+      {"AB\rXCD\r\n", 5, {"AB", "CD"}},                         // the byte after CR is taken as LF
+      {"AB\r\r\nCD\r\n", 5, {"AB", "CD"}},
+      {"A\nB\r\nC\r\n", 5, {"A", "B", "C"}},                    // mixed line ends
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    EXPECT_EQ(readFile(fs, c.bytes, c.length), c.lines) << testing::PrintToString(c.bytes);
+  }
+}
+
+TEST(RecordRead, WholeBlocksWithoutEndMarkDeliverEveryLineOnce) {
+  std::string oneBlock;
+  Lines expected;
+  for (int i = 0; i < 8; ++i) {
+    expected.push_back(repeat(static_cast<char>('A' + i), 62));
+    oneBlock += expected.back() + "\r\n";
+  }
+  MemoryFileSystem fs;
+  EXPECT_EQ(readFile(fs, oneBlock, 80), expected);
+  // Two blocks, a line crossing their boundary, and a short third block.
+  std::string bytes;
+  Lines many;
+  while (bytes.size() < 1100) {
+    many.push_back(repeat(static_cast<char>('a' + many.size() % 26), 37));
+    bytes += many.back() + "\r\n";
+  }
+  EXPECT_EQ(readFile(fs, bytes, 80), many);
+}
+
+TEST(RecordRead, EndOfDataIsReportedAgainAndThenIsAFailure) {
+  MemoryFileSystem fs;
+  fs.set("IN.TXT", "ONE\r\n");
+  RecordFiles files(fs);
+  files.DSNAME(1, "IN.TXT");
+  files.OPEN(1, 'O');
+  char area[4] = {'#', '#', '#', '#'};
+  char status = ' ';
+  files.GET(1, area, 4, status);
+  EXPECT_EQ(std::string(area, 4), "ONE ");
+  EXPECT_EQ(status, ' ');
+  files.GET(1, area, 4, status);
+  EXPECT_EQ(status, 'E');
+  status = ' ';
+  files.GET(1, area, 4, status);
+  EXPECT_EQ(status, 'E');
+  EXPECT_EQ(failureOf([&] { files.GET(1, area, 4, status); }), "GET issued for FILE1 after EOD.");
+}
+
+TEST(RecordFailure, MessagesInTheirCheckOrder) {
+  MemoryFileSystem fs;
+  fs.set("THERE.TXT", "X\r\n");
+  fs.uncreatable.insert("NOROOM.TXT");
+  RecordFiles files(fs);
+  char area[8];
+  char status = ' ';
+  char ended = 'E';
+  struct Case {
+    std::function<void()> action;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[&] { files.OPEN(4, 'X'); }, "Invalid Disposition Code Specified For File OPEN"},
+      {[&] { files.OPEN(0, 'O'); }, "Invalid File Specification By Calling Program"},
+      {[&] { files.GET(4, area, 8, ended); }, "Invalid File Specification By Calling Program"},
+      {[&] { files.PUT(-1, area, 8); }, "Invalid File Specification By Calling Program"},
+      {[&] { files.CLOSE(4); }, "Invalid File Specification By Calling Program"},
+      {[&] { files.DELETE(0); }, "Invalid File Specification By Calling Program"},
+      {[&] { files.DSNAME(4, "X"); }, "Invalid File Specification By Calling Program"},
+      {[&] { files.GET(2, area, 8, ended); }, "GET issued for FILE2 after EOD."},
+      {[&] { files.GET(2, area, 8, status); }, "GET Issued For Unopened FILE2"},
+      {[&] { files.PUT(3, area, 8); }, "PUT Issued For Unopened FILE3"},
+      {[&] { files.CLOSE(1); }, "CLOSE Issued For Unopened FILE1"},
+      {[&] { files.DSNAME(3, "MISSING.TXT"); files.OPEN(3, 'O'); }, "FILE3 Dataset Not Found"},
+      {[&] { files.DSNAME(1, ""); files.OPEN(1, 'O'); }, "FILE1 Dataset Not Found"},
+      {[&] { files.DSNAME(2, "NOROOM.TXT"); files.OPEN(2, 'N'); }, "No Space For FILE2"},
+      {[&] { files.DSNAME(2, "THERE.TXT"); files.OPEN(2, 'O'); files.OPEN(2, 'O'); }, "Duplicate OPEN For FILE2"},
+      {[&] { files.OPEN(2, 'Q'); }, "Invalid Disposition Code Specified For File OPEN"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(failureOf(c.action), c.message) << c.message;
+  EXPECT_TRUE(files.isOpen(2));
+  EXPECT_FALSE(files.isOpen(3));
+}
+
+TEST(RecordFailure, GetBlanksTheAreaBeforeTheOpenCheck) {
+  MemoryFileSystem fs;
+  RecordFiles files(fs);
+  char area[4] = {'#', '#', '#', '#'};
+  char status = ' ';
+  EXPECT_EQ(failureOf([&] { files.GET(1, area, 4, status); }), "GET Issued For Unopened FILE1");
+  EXPECT_EQ(std::string(area, 4), "    ");
+}
+
+TEST(RecordFailure, OutOfSpaceInPutAndInClose) {
+  {
+    MemoryFileSystem fs;
+    fs.sizeLimit = 600;
+    RecordFiles files(fs);
+    files.DSNAME(3, "OUT.TXT");
+    files.OPEN(3, 'N');
+    std::string line = repeat('L', 80);
+    EXPECT_EQ(failureOf([&] {
+                for (int i = 0; i < 20; ++i) files.PUT(3, line.data(), 80);
+              }),
+              "FILE3 PUT Out Of Space");
+  }
+  {
+    MemoryFileSystem fs;
+    fs.sizeLimit = 50;
+    RecordFiles files(fs);
+    files.DSNAME(2, "OUT.TXT");
+    files.OPEN(2, 'N');
+    std::string line = repeat('L', 80);
+    files.PUT(2, line.data(), 80);
+    EXPECT_EQ(failureOf([&] { files.CLOSE(2); }), "FILE2 PUT Out Of Space");
+  }
+}
+
+TEST(RecordFailure, NothingPendingIsWrittenWhenTheRunEndsUnclosed) {
+  MemoryFileSystem fs;
+  {
+    RecordFiles files(fs);
+    files.DSNAME(3, "OUT.TXT");
+    files.OPEN(3, 'N');
+    std::string line = repeat('L', 80);
+    for (int i = 0; i < 3; ++i) files.PUT(3, line.data(), 80);
+  }
+  EXPECT_EQ(fs.get("OUT.TXT"), "");
+  EXPECT_EQ(fs.openHandles(), 0);
+}
+
+TEST(DatasetInUse, ANewFileMayNotReplaceOneTheRunHasOpened) {
+  MemoryFileSystem fs;
+  fs.set("PROG.CBL", "SOURCE\r\n");
+  RecordFiles files(fs);
+  files.DSNAME(1, "PROG.CBL");
+  files.OPEN(1, 'O');
+  files.CLOSE(1);
+  files.DSNAME(3, "PROG.CBL");
+  EXPECT_EQ(failureOf([&] { files.OPEN(3, 'N'); }), "FILE3 Dataset In Use");
+  EXPECT_EQ(fs.get("PROG.CBL"), "SOURCE\r\n");
+  EXPECT_FALSE(files.isOpen(3));
+  EXPECT_TRUE(fs.writes.empty());
+
+  // A file this run created counts too; opening it as old stays allowed.
+  writeFile(files, 2, "REWRITE.WRK", {"W"}, 1);
+  files.OPEN(2, 'O');
+  files.CLOSE(2);
+  files.DSNAME(1, "REWRITE.WRK");
+  EXPECT_EQ(failureOf([&] { files.OPEN(1, 'N'); }), "FILE1 Dataset In Use");
+  // Once erased it is no longer in use.
+  files.DELETE(2);
+  EXPECT_FALSE(fs.exists("REWRITE.WRK"));
+  files.OPEN(1, 'N');
+  files.CLOSE(1);
+  // A file the run never opened can be replaced.
+  fs.set("OTHER.TXT", "old");
+  files.DSNAME(1, "OTHER.TXT");
+  files.OPEN(1, 'N');
+  files.CLOSE(1);
+  EXPECT_EQ(fs.get("OTHER.TXT"), "");
+}
+
+TEST(RecordDelete, OnlyAClosedFileIsErasedAndTheNameIsKept) {
+  MemoryFileSystem fs;
+  RecordFiles files(fs);
+  writeFile(files, 2, "REWRITE.WRK", {"A", "B"}, 1);
+  files.OPEN(2, 'O');  // the name survives CLOSE
+  files.DELETE(2);
+  EXPECT_TRUE(fs.exists("REWRITE.WRK"));
+  EXPECT_EQ(readAll(files, 2, 1), (Lines{"A", "B"}));
+  files.CLOSE(2);
+  files.DELETE(2);
+  EXPECT_FALSE(fs.exists("REWRITE.WRK"));
+  files.DELETE(2);  // no longer there: nothing happens
+  files.DSNAME(1, "");
+  files.DELETE(1);
+}
+
+// The real file system, in a temporary current directory.
+class PosixRecordFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path());
+  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
+  e2e::TempDir dir_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(PosixRecordFiles, WritesAndReadsHostFiles) {
+  RecordFiles files(posixFileSystem());
+  writeFile(files, 3, "C:OUT.CBL", {"LINE ONE", "LINE TWO"}, 10);
+  EXPECT_EQ(e2e::readFile(dir_.file("OUT.CBL")), std::string("LINE ONE  \r\nLINE TWO  \r\n\x1A"));
+  files.OPEN(3, 'O');
+  EXPECT_EQ(readAll(files, 3, 80), (Lines{"LINE ONE", "LINE TWO"}));
+  files.CLOSE(3);
+
+  std::filesystem::create_directory("sub");
+  writeFile(files, 1, "sub/X.TXT", {"IN SUB"}, 6);
+  EXPECT_EQ(e2e::readFile(dir_.file("sub/X.TXT")), std::string("IN SUB\r\n\x1A"));
+  files.DELETE(1);
+  EXPECT_FALSE(e2e::fileExists(dir_.file("sub/X.TXT")));
+}
+
+TEST_F(PosixRecordFiles, HostErrorsMapOntoTheLayersMessages) {
+  std::filesystem::create_directory("ADIR");
+  RecordFiles files(posixFileSystem());
+  files.DSNAME(1, "ADIR");
+  EXPECT_EQ(failureOf([&] { files.OPEN(1, 'O'); }), "FILE1 Dataset Not Found");
+  EXPECT_EQ(failureOf([&] { files.OPEN(1, 'N'); }), "No Space For FILE1");
+  files.DSNAME(2, "NODIR/X.TXT");
+  EXPECT_EQ(failureOf([&] { files.OPEN(2, 'N'); }), "No Space For FILE2");
+  if (geteuid() != 0) {
+    e2e::writeFile(dir_.file("RO.TXT"), "X\r\n");
+    chmod(dir_.file("RO.TXT").c_str(), 0444);
+    files.DSNAME(3, "RO.TXT");
+    EXPECT_EQ(failureOf([&] { files.OPEN(3, 'O'); }), "FILE3 Dataset Not Found");
+  }
+}
+
+TEST_F(PosixRecordFiles, AnotherNameForAFileInUseIsRefused) {
+  e2e::writeFile(dir_.file("PROG.CBL"), "SOURCE\r\n");
+  ASSERT_EQ(link(dir_.file("PROG.CBL").c_str(), dir_.file("SAME.CBL").c_str()), 0);
+  RecordFiles files(posixFileSystem());
+  files.DSNAME(1, "PROG.CBL");
+  files.OPEN(1, 'O');
+  files.DSNAME(3, "SAME.CBL");
+  EXPECT_EQ(failureOf([&] { files.OPEN(3, 'N'); }), "FILE3 Dataset In Use");
+  EXPECT_EQ(e2e::readFile(dir_.file("PROG.CBL")), "SOURCE\r\n");
+}
+
+TEST_F(PosixRecordFiles, FileSizeLimitIsOutOfSpace) {
+  RecordFiles files(posixFileSystem());  // also ignores SIGXFSZ
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  files.DSNAME(3, "BIG.CBL");
+  files.OPEN(3, 'N');
+  std::string line = repeat('B', 80);
+  std::string message = failureOf([&] {
+    for (int i = 0; i < 100; ++i) files.PUT(3, line.data(), 80);
+  });
+  setrlimit(RLIMIT_FSIZE, &saved);
+  EXPECT_EQ(message, "FILE3 PUT Out Of Space");
+}

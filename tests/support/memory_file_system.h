@@ -1,0 +1,52 @@
+// Test support: an in-memory HostFileSystem. Files are byte strings by path;
+// each has a stable identity (its own inode number) until it is removed.
+// Tests can refuse creation of chosen paths, refuse opening, and cap the size
+// a file may grow to (a write past the cap is a short write).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "files/host_file_system.h"
+
+class MemoryFileSystem : public HostFileSystem {
+ public:
+  int openExisting(const std::string& path) override;
+  int create(const std::string& path) override;
+  long read(int handle, std::uint8_t* buffer, std::size_t size) override;
+  bool write(int handle, const std::uint8_t* buffer, std::size_t size) override;
+  void close(int handle) override;
+  void remove(const std::string& path) override;
+  bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& inode) override;
+
+  // Puts a file with the given bytes in place (a new identity).
+  void set(const std::string& path, const std::string& bytes);
+  // The bytes of a file ("" when it does not exist).
+  std::string get(const std::string& path) const;
+  bool exists(const std::string& path) const;
+  int openHandles() const;
+
+  std::set<std::string> uncreatable;   // create() of these fails
+  std::set<std::string> unopenable;    // openExisting() of these fails
+  std::size_t sizeLimit = static_cast<std::size_t>(-1);
+  // Every write call, as (path, size): tests see block sizes.
+  std::vector<std::pair<std::string, std::size_t>> writes;
+
+ private:
+  struct File {
+    std::string bytes;
+    std::uint64_t inode;
+  };
+  struct Handle {
+    std::string path;
+    std::size_t position;
+    bool open;
+  };
+  std::map<std::string, File> files_;
+  std::vector<Handle> handles_;
+  std::uint64_t nextInode_ = 100;
+};
