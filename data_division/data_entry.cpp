@@ -1,7 +1,339 @@
-// Placeholder until this module is built.
+// Parsing of one gathered data description entry into the DataEntry record.
+//
+// The scan walks the entry text character by character. At every position it
+// tries, in order, the level number, the data-name and the clause forms; a
+// form is recognised wherever its characters begin, also inside a word that
+// is itself not recognised, and every character no step takes is dropped.
 #include "data_division/data_entry.h"
+
+#include <string_view>
+
 #include "run/run_context.h"
 
-void formatDataEntry(RunContext& ctx) { parseDataEntry(ctx); writeDataEntry(ctx); }
-void parseDataEntry(RunContext&) {}
-void writeDataEntry(RunContext&) {}
+namespace {
+
+constexpr int kLiteralLimit = 120;  // characters kept between a literal's quotes
+
+bool isBlank(const char* field) { return field[0] == ' '; }
+
+// Read-only view of the entry text; every position outside it reads as blank.
+class EntryText {
+ public:
+  EntryText(const EntryBuffer& entry, char quote)
+      : text_(entry.text), end_(clampEnd(entry.end)), quote_(quote) {}
+
+  int end() const { return end_; }
+  char quote() const { return quote_; }
+  char at(int i) const { return i >= 0 && i < end_ ? text_[i] : ' '; }
+
+  bool matches(int p, std::string_view form) const {
+    for (std::size_t i = 0; i < form.size(); ++i)
+      if (at(p + static_cast<int>(i)) != form[i]) return false;
+    return true;
+  }
+
+  // First position at or after q that holds no blank (end() when none).
+  int wordStart(int q) const {
+    while (q < end_ && at(q) == ' ') ++q;
+    return q;
+  }
+
+  // Position of the blank that ends the word beginning at q.
+  int wordEnd(int q) const {
+    while (q < end_ && at(q) != ' ') ++q;
+    return q;
+  }
+
+  // Stores the word beginning at q into a blank field of the given width; a
+  // longer word keeps the first width-1 characters and its last one.
+  // Returns the position after the word.
+  int storeWord(int q, char* field, int width) const {
+    int n = 0;
+    for (; q < end_ && at(q) != ' '; ++q, ++n) field[n < width ? n : width - 1] = at(q);
+    return q;
+  }
+
+ private:
+  static int clampEnd(int end) {
+    if (end < 0) return 0;
+    int size = static_cast<int>(sizeof(EntryBuffer::text));
+    return end > size ? size : end;
+  }
+  const char* text_;
+  int end_;
+  char quote_;
+};
+
+struct Form {
+  std::string_view text;
+  char code;
+};
+
+constexpr Form kUsageWords[] = {
+    {"COMPUTATIONAL ", 'C'},   {"COMPUTATIONAL-1 ", '1'}, {"COMPUTATIONAL-2 ", '2'},
+    {"COMPUTATIONAL-3 ", '3'}, {"COMPUTATIONAL-4 ", '4'}, {"DISPLAY ", 'D'},
+    {"DISPLAY-ST ", 'S'},      {"INDEX ", 'I'},           {"COMP ", 'C'},
+    {"COMP-1 ", '1'},          {"COMP-2 ", '2'},          {"COMP-3 ", '3'},
+    {"COMP-4 ", '4'},
+};
+
+constexpr Form kKeyForms[] = {
+    {"DESCENDING KEY IS ", 'D'}, {"DESCENDING KEY ", 'D'}, {"DESCENDING IS ", 'D'},
+    {"DESCENDING ", 'D'},        {"ASCENDING KEY IS ", 'A'}, {"ASCENDING KEY ", 'A'},
+    {"ASCENDING IS ", 'A'},      {"ASCENDING ", 'A'},
+};
+
+// Texts that begin a clause; a data-name position holding one of them means
+// the entry has no data-name in the source.
+constexpr std::string_view kClauseStarts[] = {
+    "REDEFINES ", "RENAMES ", "PICTURE ", "PIC ", "BLANK WHEN ZERO ", "JUSTIFIED RIGHT ",
+    "OCCURS ", "USAGE ", "VALUE ", "VALUES ", "SYNCHRONIZED ", "SYNC ", "SIGN ",
+    "DESCENDING ", "ASCENDING ", "INDEXED BY", "INDEXED ", "DEPENDING ",
+};
+
+bool clauseBeginsAt(const EntryText& t, int p) {
+  for (std::string_view form : kClauseStarts)
+    if (t.matches(p, form)) return true;
+  for (const Form& usage : kUsageWords)
+    if (t.matches(p, usage.text)) return true;
+  return false;
+}
+
+int length(std::string_view form) { return static_cast<int>(form.size()); }
+
+// The clause scanner for one entry: each try* returns the position after
+// what it took, or -1 when its forms do not match at p.
+class ClauseScan {
+ public:
+  ClauseScan(DataEntry& d, const EntryText& t) : d_(d), t_(t) {}
+
+  bool stopped() const { return stopped_; }
+
+  // Tries the clause rows in order at p.
+  int at(int p) {
+    int q;
+    if ((q = tryObject(p)) >= 0) return q;
+    if ((q = tryWordForms(p, d_.pictureString, 20,
+                          {"PICTURE IS ", "PICTURE ", "PIC IS ", "PIC "})) >= 0)
+      return q;
+    if ((q = tryFlag(p, d_.blankWhenZero, "BLANK WHEN ZERO ")) >= 0) return q;
+    if ((q = tryFlag(p, d_.justifiedRight, "JUSTIFIED RIGHT ")) >= 0) return q;
+    if ((q = tryOccurs(p)) >= 0) return q;
+    int valueAt = p;
+    if ((q = tryUsage(p, valueAt)) >= 0) return q;
+    int r = fromValueOn(valueAt);
+    if (r >= 0) return r;
+    // A USAGE form without a usage word: the later rows were tried after it,
+    // and the scan goes on from there.
+    return valueAt != p ? valueAt + 1 : -1;
+  }
+
+ private:
+  int fromValueOn(int p) {
+    int q;
+    if ((q = tryValue(p)) >= 0 || stopped_) return q;
+    if ((q = trySync(p)) >= 0) return q;
+    if ((q = trySign(p)) >= 0) return q;
+    if ((q = tryKey(p)) >= 0) return q;
+    if ((q = tryWordForms(p, d_.indexName, 30, {"INDEXED BY", "INDEXED "})) >= 0) return q;
+    if ((q = tryWordForms(p, d_.dependingName, 30, {"DEPENDING ON ", "DEPENDING "})) >= 0)
+      return q;
+    return -1;
+  }
+
+  // A form followed by one word stored in the field.
+  int tryWordForms(int p, char* field, int width, std::initializer_list<std::string_view> forms) {
+    if (!isBlank(field)) return -1;
+    for (std::string_view form : forms) {
+      if (!t_.matches(p, form)) continue;
+      int w = t_.wordStart(p + length(form));
+      return t_.storeWord(w, field, width);
+    }
+    return -1;
+  }
+
+  int tryFlag(int p, char* field, std::string_view form) {
+    if (!isBlank(field) || !t_.matches(p, form)) return -1;
+    field[0] = 'X';
+    return p + length(form);
+  }
+
+  int tryObject(int p) {
+    if (!isBlank(d_.objectName)) return -1;
+    if (t_.matches(p, "REDEFINES ")) return t_.storeWord(t_.wordStart(p + 10), d_.objectName, 30);
+    if (!t_.matches(p, "RENAMES ")) return -1;
+    int w = t_.wordStart(p + 8);
+    if (w >= t_.end()) return w;
+    int q = t_.storeWord(w, d_.objectName, 30);
+    d_.copyName[1] = 'R';
+    int thru = t_.wordStart(q);
+    if (!t_.matches(thru, "THRU ")) return q;
+    int name = t_.wordStart(thru + 5);
+    if (name >= t_.end()) return thru + 5;
+    d_.copyName[2] = 'T';
+    return t_.storeWord(name, d_.keyName, 30);
+  }
+
+  int tryOccurs(int p) {
+    if (!isBlank(d_.occursCount) || !t_.matches(p, "OCCURS ")) return -1;
+    int q = t_.storeWord(t_.wordStart(p + 7), d_.occursCount, 5);
+    if (!t_.matches(q, " TO ")) return q;
+    return t_.storeWord(t_.wordStart(q + 4), d_.occursToCount, 5);
+  }
+
+  // valueAt receives the position after a USAGE form that has no usage word.
+  int tryUsage(int p, int& valueAt) {
+    if (!isBlank(d_.usageCode)) return -1;
+    int q = p;
+    if (t_.matches(p, "USAGE IS ")) q = p + 9;
+    else if (t_.matches(p, "USAGE ")) q = p + 6;
+    for (const Form& usage : kUsageWords) {
+      if (!t_.matches(q, usage.text)) continue;
+      d_.usageCode[0] = usage.code;
+      return q + length(usage.text);
+    }
+    valueAt = q;
+    return -1;
+  }
+
+  int tryValue(int p) {
+    if (!isBlank(d_.valueKind) || !isBlank(d_.valueText)) return -1;
+    static constexpr std::string_view kAllForms[] = {"VALUE IS ALL ", "VALUE ALL "};
+    static constexpr std::string_view kForms[] = {"VALUE IS ", "VALUE ", "VALUES ARE ", "VALUES "};
+    for (std::string_view form : kAllForms)
+      if (t_.matches(p, form)) return takeValue(p + length(form), true);
+    for (std::string_view form : kForms) {
+      if (!t_.matches(p, form)) continue;
+      int v = p + length(form);
+      if (d_.levelNumber[0] == '8' && d_.levelNumber[1] == '8') {
+        d_.valueFlag[0] = '8';
+        d_.valuesStart = v;
+        stopped_ = true;
+        return v;
+      }
+      return takeValue(v, false);
+    }
+    return -1;
+  }
+
+  int takeValue(int v, bool all) {
+    if (v >= t_.end()) return v;  // no value after the keyword: nothing stored
+    if (all) d_.valueFlag[0] = 'A';
+    if (t_.at(v) != t_.quote()) {
+      d_.valueKind[0] = 'N';
+      return t_.storeWord(v, d_.valueText, 122);
+    }
+    d_.valueKind[0] = 'L';
+    d_.valueText[0] = t_.quote();
+    int n = 0;
+    while (v + 1 + n < t_.end() && t_.at(v + 1 + n) != t_.quote()) ++n;
+    bool cut = n > kLiteralLimit;
+    int kept = cut ? kLiteralLimit : n;
+    for (int i = 0; i < kept; ++i) d_.valueText[1 + i] = t_.at(v + 1 + i);
+    d_.valueText[1 + kept] = t_.quote();
+    if (cut) return v + kLiteralLimit + 1;  // the literal's 122nd character
+    return v + 1 + n + 1;                   // after the closing quote
+  }
+
+  int trySync(int p) {
+    if (!isBlank(d_.syncCode)) return -1;
+    for (std::string_view form : {std::string_view("SYNCHRONIZED "), std::string_view("SYNC ")}) {
+      if (!t_.matches(p, form)) continue;
+      int w = t_.wordStart(p + length(form));
+      char first = t_.at(w);
+      d_.syncCode[0] = first == 'L' ? 'L' : first == 'R' ? 'R' : 'S';
+      // LEFT or RIGHT belongs to the clause; any other word is left to the scan.
+      return d_.syncCode[0] == 'S' ? p + length(form) : t_.wordEnd(w);
+    }
+    return -1;
+  }
+
+  int trySign(int p) {
+    if (!isBlank(d_.signCode)) return -1;
+    for (std::string_view form : {std::string_view("SIGN IS "), std::string_view("SIGN ")}) {
+      if (!t_.matches(p, form)) continue;
+      int w = t_.wordStart(p + length(form));
+      if (w >= t_.end()) return w;
+      d_.signCode[0] = t_.at(w);
+      if (t_.matches(w, "LEADING SEPARATE")) d_.signCode[0] = 'X';
+      else if (t_.matches(w, "TRAILING SEPARATE")) d_.signCode[0] = 'Y';
+      d_.signWordKnown = t_.matches(w, "LEADING ") || t_.matches(w, "TRAILING ");
+      // Only LEADING or TRAILING is taken with the clause; another word is
+      // left to the scan, so that a clause behind it is still found.
+      return d_.signWordKnown ? t_.wordEnd(w) : p + length(form);
+    }
+    return -1;
+  }
+
+  int tryKey(int p) {
+    if (!isBlank(d_.keyOrder)) return -1;
+    for (const Form& form : kKeyForms) {
+      if (!t_.matches(p, form.text)) continue;
+      int w = t_.wordStart(p + length(form.text));
+      if (w >= t_.end()) return w;
+      d_.keyOrder[0] = form.code;
+      return t_.storeWord(w, d_.keyName, 30);
+    }
+    return -1;
+  }
+
+  DataEntry& d_;
+  const EntryText& t_;
+  bool stopped_ = false;
+};
+
+// The data-name step at p: COPY, a missing data-name, or the name itself.
+// Returns false when the scan ends (COPY).
+bool takeDataName(RunContext& ctx, const EntryText& t, int& p) {
+  DataEntry& d = ctx.dataEntry;
+  if (t.matches(p, "COPY ")) {
+    t.storeWord(t.wordStart(p + 5), d.copyName, 10);
+    return false;
+  }
+  const char* filler = ctx.options.fillerWord;
+  if (clauseBeginsAt(t, p)) {
+    std::memcpy(d.dataName, filler, sizeof ctx.options.fillerWord);
+    return true;
+  }
+  p = t.storeWord(p, d.dataName, 30);
+  if (std::memcmp(d.dataName, "FILLER ", 7) == 0 || std::memcmp(d.dataName, "FIL ", 4) == 0) {
+    std::memset(d.dataName, ' ', sizeof d.dataName);
+    std::memcpy(d.dataName, filler, sizeof ctx.options.fillerWord);
+  }
+  return true;
+}
+
+}  // namespace
+
+void formatDataEntry(RunContext& ctx) {
+  parseDataEntry(ctx);
+  writeDataEntry(ctx);
+}
+
+void parseDataEntry(RunContext& ctx) {
+  DataEntry& d = ctx.dataEntry;
+  EntryText t(ctx.entry, ctx.options.quoteChar);
+  ClauseScan clauses(d, t);
+  int p = 0;
+  // The level number is taken only from the start of the entry: an entry that
+  // does not begin with one has none.
+  if (static_cast<unsigned char>(t.at(0)) <= '9') {
+    bool oneDigit = t.at(0) >= '0' && t.at(0) <= '9' && t.at(1) == ' ';
+    d.levelNumber[0] = oneDigit ? '0' : t.at(0);
+    d.levelNumber[1] = oneDigit ? t.at(0) : t.at(1);
+    p = oneDigit ? 2 : 3;
+  }
+  do {
+    bool moved = false;
+    if (isBlank(d.dataName) && !takeDataName(ctx, t, p)) return;
+    if (!isBlank(d.dataName)) {
+      int q = clauses.at(p);
+      if (clauses.stopped()) return;
+      if (q > p) {
+        p = q;
+        moved = true;
+      }
+    }
+    if (!moved) ++p;
+  } while (p < t.end());
+}

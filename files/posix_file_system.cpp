@@ -10,6 +10,9 @@
 
 namespace {
 
+// A path the system calls can take as it is: not empty, no zero byte.
+bool usable(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
+
 // Keeps a descriptor only when it refers to a regular file; anything else
 // (directory, device, pipe) is closed and refused.
 int keepRegular(int fd) {
@@ -29,12 +32,12 @@ class PosixFileSystem final : public HostFileSystem {
   PosixFileSystem() { ignoreFileSizeSignal(); }
 
   int openExisting(const std::string& path) override {
-    if (path.empty()) return -1;
+    if (!usable(path)) return -1;
     return keepRegular(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
   }
 
   int create(const std::string& path) override {
-    if (path.empty()) return -1;
+    if (!usable(path)) return -1;
     // Refuse a non-regular target before O_TRUNC can touch it.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
@@ -75,11 +78,11 @@ class PosixFileSystem final : public HostFileSystem {
   }
 
   void remove(const std::string& path) override {
-    if (!path.empty()) ::unlink(path.c_str());
+    if (usable(path)) ::unlink(path.c_str());
   }
 
   bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& inode) override {
-    if (path.empty()) return false;
+    if (!usable(path)) return false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
     device = static_cast<std::uint64_t>(st.st_dev);

@@ -133,9 +133,14 @@ int peekByte(HostFileSystem& fs, RecordFile& f) {
 }
 
 // Takes the byte that peekByte has just shown.
+// A used-up block leaves the position at 0, so the buffer is never indexed
+// at 512 (not even by a PUT that a caller mixes in after reading).
 void takeByte(RecordFile& f, int b) {
   f.afterCR = (b == kCR);
-  if (++f.position == kBlockSize) f.blockLoaded = false;
+  if (++f.position == kBlockSize) {
+    f.blockLoaded = false;
+    f.position = 0;
+  }
 }
 
 void writeBlock(HostFileSystem& fs, RecordFile& f, int n, int size) {

@@ -1,5 +1,110 @@
-// Placeholder until this module is built.
 #include "identification_environment/environment_division.h"
+
+#include "data_division/data_division.h"
+#include "files/card_io.h"
+#include "identification_environment/file_control.h"
+#include "identification_environment/identification_division.h"
+#include "identification_environment/pass_through.h"
+#include "procedure_division/procedure_scan.h"
+#include "run/run_context.h"
 #include "run/run_driver.h"
 
-void environmentDivision(RunContext& ctx) { fatalError(ctx, 'K'); }
+namespace {
+
+void writeHeader(RunContext& ctx, const char* text) {
+  ctx.outputLine.clear();
+  ctx.outputLine.put(8, text);
+  writeLine(ctx);
+}
+
+// Reads the next line, copying pass-through lines on the way; ends the run
+// with "K" at end of input.
+void readSignificant(RunContext& ctx) {
+  for (;;) {
+    readIdentEnvLine(ctx);
+    if (!isPassThrough(ctx.currentCard)) return;
+    copyCard(ctx);
+  }
+}
+
+// SOURCE-COMPUTER or OBJECT-COMPUTER: the header, and its operand from the
+// same line (columns 24-66, up to its period) from column 28 with a period.
+void computerParagraph(RunContext& ctx) {
+  const CardImage& card = ctx.currentCard;
+  OutputLine& out = ctx.outputLine;
+  out.clear();
+  for (int c = 8; c <= 23; ++c) out.at(c) = card.at(c);
+  int first = 24;
+  while (first <= 66 && card.at(first) == ' ') ++first;
+  if (first <= 66) {
+    int to = 28;
+    for (int c = first; c <= 66 && card.at(c) != '.'; ++c) out.at(to++) = card.at(c);
+    out.at(to) = '.';
+  }
+  writeLine(ctx);
+}
+
+[[noreturn]] void ioControlParagraph(RunContext& ctx) {
+  writeHeader(ctx, "I-O-CONTROL.");
+  writeLine(ctx);
+  for (int c = 8; c <= 19; ++c) ctx.currentCard.at(c) = ' ';
+  if (!ctx.currentCard.blank(8, 72)) copyCard(ctx);
+  for (;;) {
+    readSignificant(ctx);
+    const CardImage& card = ctx.currentCard;
+    if (card.has(8, "DATA DIVISION")) dataDivision(ctx);
+    if (card.has(8, "PROCEDURE DIVISION")) scanProcedureDivision(ctx);
+    if (!card.blank(8, 72)) copyCard(ctx);
+  }
+}
+
+[[noreturn]] void inputOutputSection(RunContext& ctx) {
+  writeHeader(ctx, "INPUT-OUTPUT SECTION.");
+  readSignificant(ctx);
+  if (ctx.currentCard.has(8, "I-O-CONTROL.")) fatalError(ctx, 'F');
+  if (!ctx.currentCard.has(8, "FILE-CONTROL.")) fatalError(ctx, 'C');
+
+  fileControlParagraph(ctx);
+  writeLine(ctx);
+  if (ctx.currentCard.has(8, "I-O-CONTROL.")) ioControlParagraph(ctx);
+  if (ctx.currentCard.has(8, "DATA DIVISION.")) dataDivision(ctx);
+  scanProcedureDivision(ctx);
+}
+
+[[noreturn]] void configurationSection(RunContext& ctx) {
+  writeHeader(ctx, "CONFIGURATION SECTION.");
+  for (;;) {
+    readSignificant(ctx);
+    const CardImage& card = ctx.currentCard;
+    if (card.has(8, "SOURCE-COMPUTER.") || card.has(8, "OBJECT-COMPUTER.")) {
+      computerParagraph(ctx);
+      continue;
+    }
+    if (card.has(8, "INPUT-OUTPUT SECTION.")) inputOutputSection(ctx);
+    if (card.has(8, "DATA DIVISION.")) dataDivision(ctx);
+    if (card.has(8, "PROCEDURE DIVISION")) fatalError(ctx, 'G');
+    // SPECIAL-NAMES with its entries, and any other line, stands as it is.
+    copyCard(ctx);
+  }
+}
+
+}  // namespace
+
+void environmentDivision(RunContext& ctx) {
+  if (!ctx.identificationWritten) {
+    writeIdentificationBlock(ctx);
+    ctx.identificationWritten = true;
+    ctx.outputLine.clear();
+    writeLine(ctx);
+  }
+  writeHeader(ctx, "ENVIRONMENT DIVISION.");
+  for (;;) {
+    readSignificant(ctx);
+    const CardImage& card = ctx.currentCard;
+    if (card.has(8, "ENVIRONMENT DIVISION.")) continue;
+    if (card.has(8, "CONFIGURATION SECTION")) configurationSection(ctx);
+    if (card.has(8, "INPUT-OUTPUT SECTION")) inputOutputSection(ctx);
+    if (card.has(8, "DATA DIVISION")) dataDivision(ctx);
+    fatalError(ctx, 'E');
+  }
+}

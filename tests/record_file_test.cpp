@@ -232,6 +232,12 @@ TEST(RecordRead, LineRules) {
       {"AB\rXCD\r\n", 5, {"AB", "CD"}},                         // the byte after CR is taken as LF
       {"AB\r\r\nCD\r\n", 5, {"AB", "CD"}},
       {"A\nB\r\nC\r\n", 5, {"A", "B", "C"}},                    // mixed line ends
+      // Line ends on block boundaries: CR LF split, and a full line ending
+      // the block with an empty line's CR LF in the next.
+      {repeat('A', 511) + "\r\nB\r\n", 600, {repeat('A', 511), "B"}},
+      {repeat('A', 511) + "\nB\n", 600, {repeat('A', 511), "B"}},
+      {repeat('A', 510) + "\r\n\r\nB\r\n", 510, {repeat('A', 510), "B"}},
+      {repeat('A', 510) + "\r\n\x1A", 510, {repeat('A', 510)}},
   };
   for (const Case& c : cases) {
     MemoryFileSystem fs;
@@ -310,6 +316,24 @@ TEST(RecordFailure, MessagesInTheirCheckOrder) {
   for (const Case& c : cases) EXPECT_EQ(failureOf(c.action), c.message) << c.message;
   EXPECT_TRUE(files.isOpen(2));
   EXPECT_FALSE(files.isOpen(3));
+}
+
+TEST(RecordWrite, WritingAfterReadingAWholeBlockStaysInsideTheBuffer) {
+  MemoryFileSystem fs;
+  std::string block;
+  for (int i = 0; i < 8; ++i) block += repeat('A', 62) + "\r\n";
+  fs.set("MIXED.TXT", block);
+  RecordFiles files(fs);
+  files.DSNAME(1, "MIXED.TXT");
+  files.OPEN(1, 'O');
+  char area[80];
+  char status = ' ';
+  for (int i = 0; i < 8; ++i) files.GET(1, area, 80, status);
+  ASSERT_EQ(status, ' ');
+  files.PUT(1, "Z", 1);
+  files.CLOSE(1);
+  EXPECT_EQ(fs.get("MIXED.TXT"), block + "Z\r\n\x1A");
+  EXPECT_EQ(files.drive(2), 2);
 }
 
 TEST(RecordFailure, GetBlanksTheAreaBeforeTheOpenCheck) {
@@ -440,6 +464,10 @@ TEST_F(PosixRecordFiles, HostErrorsMapOntoTheLayersMessages) {
   files.DSNAME(1, "ADIR");
   EXPECT_EQ(failureOf([&] { files.OPEN(1, 'O'); }), "FILE1 Dataset Not Found");
   EXPECT_EQ(failureOf([&] { files.OPEN(1, 'N'); }), "No Space For FILE1");
+  // A zero byte in a name does not cut it short onto another file.
+  e2e::writeFile(dir_.file("AB"), "X\r\n");
+  files.DSNAME(1, std::string_view("AB\0CD", 5));
+  EXPECT_EQ(failureOf([&] { files.OPEN(1, 'O'); }), "FILE1 Dataset Not Found");
   files.DSNAME(2, "NODIR/X.TXT");
   EXPECT_EQ(failureOf([&] { files.OPEN(2, 'N'); }), "No Space For FILE2");
   if (geteuid() != 0) {

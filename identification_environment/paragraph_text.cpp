@@ -1,0 +1,83 @@
+#include "identification_environment/paragraph_text.h"
+
+#include "identification_environment/ident_env_state.h"
+
+namespace {
+
+constexpr unsigned char kInLiteral = 1;
+constexpr unsigned char kLiteralFirst = 2;
+constexpr unsigned char kLiteralLast = 4;
+constexpr int kLineText = 65;  // columns 8-72
+
+void keep(FileControlText& t, char c, unsigned char flags) {
+  const int index = static_cast<int>(t.text.size());
+  if (!(flags & kInLiteral) && c == '.' && index >= 1) {
+    t.sentenceEnds.push_back(index);
+    t.text.push_back(' ');
+    return;
+  }
+  if (flags & kLiteralFirst) t.literals.push_back({index, index});
+  if ((flags & kLiteralLast) && !t.literals.empty()) t.literals.back().last = index;
+  t.text.push_back(c);
+}
+
+// Decides the held-back character now that the one after it is known.
+void settle(FileControlText& t, char next) {
+  const char c = t.pending;
+  const unsigned char flags = t.pendingFlags;
+  t.havePending = false;
+  if (!(flags & kInLiteral)) {
+    if (c == ',' || c == ';') return;
+    if (c == ' ' && next == ' ') return;
+  }
+  keep(t, c, flags);
+}
+
+void feed(FileControlText& t, char c, unsigned char flags) {
+  if (!t.started) {
+    if (c == ' ') return;
+    t.started = true;
+  }
+  if (t.havePending) settle(t, c);
+  t.pending = c;
+  t.pendingFlags = flags;
+  t.havePending = true;
+}
+
+}  // namespace
+
+void startParagraphText(FileControlText& text) { text.reset(); }
+
+void addParagraphLine(FileControlText& t, const CardImage& card, char quoteChar) {
+  unsigned char flags[kLineText];
+  bool open = false;
+  int openedAt = 0;
+  for (int i = 0; i < kLineText; ++i) {
+    const char c = card.at(8 + i);
+    if (open) {
+      flags[i] = kInLiteral;
+      if (c == quoteChar) {
+        flags[i] |= kLiteralLast;
+        open = false;
+      }
+    } else if (c == quoteChar) {
+      flags[i] = kInLiteral | kLiteralFirst;
+      open = true;
+      openedAt = i;
+    } else {
+      flags[i] = 0;
+    }
+  }
+  if (open) {
+    // The line ends inside the literal: it ends with the line's text.
+    int last = kLineText - 1;
+    while (last > openedAt && card.at(8 + last) == ' ') flags[last--] = 0;
+    flags[last] |= kLiteralLast;
+  }
+  for (int i = 0; i < kLineText; ++i) feed(t, card.at(8 + i), flags[i]);
+  feed(t, ' ', 0);
+}
+
+void finishParagraphText(FileControlText& t) {
+  if (t.havePending) settle(t, '\0');
+}

@@ -1,0 +1,393 @@
+#include "identification_environment/select_entry.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "files/card_io.h"
+#include "run/run_context.h"
+
+namespace {
+
+enum class Field {
+  FileName, Assignment, Organization, FileStatus, Multiple, Access, Processing,
+  RecordKey, NominalKey, ActualKey, Reserve, FileLimit, TrackArea, TrackLimit,
+};
+
+enum class Take {
+  Word,            // the word after the form's text
+  OptionalName,    // SELECT OPTIONAL: the word, and the entry marked optional
+  Letter,          // first character right after the form's text
+  LetterAfterOne,  // the character two positions after the form's text
+  Mark,            // store `mark`; scanning goes on at the next position
+  MarkPastNext,    // store `mark`; scanning goes on after the next character
+  FileLimits,      // the word, then "THRU" and an upper word
+};
+
+enum class Fit { Stop, Last };
+
+struct Form {
+  std::string_view text;
+  Field field;
+  Take take;
+  bool onlyWhileBlank;
+  Fit fit = Fit::Stop;
+  char mark = ' ';
+};
+
+// Tried in this order at every position; the first that applies is taken.
+constexpr Form kForms[] = {
+    {"SELECT OPTIONAL ", Field::FileName, Take::OptionalName, false, Fit::Last},
+    {"SELECT ", Field::FileName, Take::Word, false, Fit::Last},
+    {"ASSIGN TO ", Field::Assignment, Take::Word, false},
+    {"ASSIGN ", Field::Assignment, Take::Word, false},
+    {"ORGANIZATION IS ", Field::Organization, Take::Letter, true},
+    {"ORGANIZATION ", Field::Organization, Take::Letter, true},
+    {"FILE STATUS IS ", Field::FileStatus, Take::Word, true},
+    {"FILE STATUS ", Field::FileStatus, Take::Word, true},
+    {"FOR MULTIPLE REEL", Field::Multiple, Take::Mark, true, Fit::Stop, 'R'},
+    {"MULTIPLE REEL", Field::Multiple, Take::Mark, true, Fit::Stop, 'R'},
+    {"FOR MULTIPLE UNIT", Field::Multiple, Take::Mark, true, Fit::Stop, 'U'},
+    {"MULTIPLE UNIT", Field::Multiple, Take::Mark, true, Fit::Stop, 'U'},
+    {"ACCESS MODE IS", Field::Access, Take::LetterAfterOne, true},
+    {"ACCESS MODE ", Field::Access, Take::Letter, true},
+    {"ACCESS IS", Field::Access, Take::LetterAfterOne, true},
+    {"ACCESS", Field::Access, Take::LetterAfterOne, true},
+    {"PROCESSING MODE IS SEQUENTIAL", Field::Processing, Take::MarkPastNext, true, Fit::Stop, 'X'},
+    {"PROCESSING MODE SEQUENTIAL", Field::Processing, Take::MarkPastNext, true, Fit::Stop, 'X'},
+    {"PROCESSING IS SEQUENTIAL", Field::Processing, Take::MarkPastNext, true, Fit::Stop, 'X'},
+    {"PROCESSING SEQUENTIAL", Field::Processing, Take::MarkPastNext, true, Fit::Stop, 'X'},
+    {"RECORD KEY IS ", Field::RecordKey, Take::Word, true},
+    {"RECORD KEY ", Field::RecordKey, Take::Word, true},
+    {"RECORD ", Field::RecordKey, Take::Word, true},
+    {"SYMBOLIC KEY IS ", Field::NominalKey, Take::Word, true},
+    {"NOMINAL KEY IS ", Field::NominalKey, Take::Word, true},
+    {"SYMBOLIC KEY ", Field::NominalKey, Take::Word, true},
+    {"NOMINAL KEY ", Field::NominalKey, Take::Word, true},
+    {"SYMBOLIC IS ", Field::NominalKey, Take::Word, true},
+    {"NOMINAL IS ", Field::NominalKey, Take::Word, true},
+    {"SYMBOLIC ", Field::NominalKey, Take::Word, true},
+    {"NOMINAL ", Field::NominalKey, Take::Word, true},
+    {"ACTUAL KEY IS ", Field::ActualKey, Take::Word, true},
+    {"ACTUAL KEY ", Field::ActualKey, Take::Word, true},
+    {"ACTUAL IS ", Field::ActualKey, Take::Word, true},
+    {"ACTUAL ", Field::ActualKey, Take::Word, true},
+    {"RESERVE ", Field::Reserve, Take::Letter, true},
+    {"FILE-LIMITS ARE ", Field::FileLimit, Take::FileLimits, true, Fit::Last},
+    {"FILE-LIMITS ", Field::FileLimit, Take::FileLimits, true, Fit::Last},
+    {"FILE-LIMIT IS ", Field::FileLimit, Take::Word, true, Fit::Last},
+    {"FILE-LIMIT ", Field::FileLimit, Take::Word, true, Fit::Last},
+    {"TRACK-AREA IS ", Field::TrackArea, Take::Word, true, Fit::Last},
+    {"TRACK-AREA ", Field::TrackArea, Take::Word, true, Fit::Last},
+    {"TRACK-LIMIT IS ", Field::TrackLimit, Take::Word, true, Fit::Last},
+    {"TRACK-LIMIT ", Field::TrackLimit, Take::Word, true, Fit::Last},
+};
+
+SelectWord* wordField(SelectEntry& e, Field f, int& width) {
+  switch (f) {
+    case Field::FileName: width = 30; return &e.fileName;
+    case Field::Assignment: width = 25; return &e.assignment;
+    case Field::FileStatus: width = 30; return &e.fileStatus;
+    case Field::RecordKey: width = 30; return &e.recordKey;
+    case Field::NominalKey: width = 30; return &e.nominalKey;
+    case Field::ActualKey: width = 30; return &e.actualKey;
+    case Field::FileLimit: width = 30; return &e.fileLimit;
+    case Field::TrackArea: width = 30; return &e.trackArea;
+    case Field::TrackLimit: width = 5; return &e.trackLimit;
+    default: width = 0; return nullptr;
+  }
+}
+
+char* letterField(SelectEntry& e, Field f) {
+  switch (f) {
+    case Field::Organization: return &e.organization;
+    case Field::Multiple: return &e.multiple;
+    case Field::Access: return &e.access;
+    case Field::Processing: return &e.processing;
+    case Field::Reserve: return &e.reserve;
+    default: return nullptr;
+  }
+}
+
+bool fieldPresent(SelectEntry& e, Field f) {
+  int width = 0;
+  if (SelectWord* w = wordField(e, f, width)) return w->present();
+  return *letterField(e, f) != ' ';
+}
+
+// One sentence being scanned; positions past its period read as blanks.
+class Scan {
+ public:
+  Scan(const SentenceText& s, SelectEntry& e) : s_(s), e_(e) {}
+
+  void run() {
+    int pos = s_.first;
+    while (pos <= s_.end) pos = step(pos);
+  }
+
+ private:
+  char at(int k) const { return (k >= s_.first && k <= s_.end) ? s_.text[k] : ' '; }
+
+  bool matches(int pos, std::string_view form) const {
+    for (std::size_t i = 0; i < form.size(); ++i)
+      if (at(pos + static_cast<int>(i)) != form[i]) return false;
+    return true;
+  }
+
+  // The literal whose opening quote stands at `pos`, if any.
+  const LiteralSpan* literalAt(int pos) const {
+    int lo = 0, hi = s_.literalCount;
+    while (lo < hi) {
+      int mid = lo + (hi - lo) / 2;
+      if (s_.literals[mid].first < pos) lo = mid + 1; else hi = mid;
+    }
+    if (lo < s_.literalCount && s_.literals[lo].first == pos && s_.literals[lo].last <= s_.end)
+      return &s_.literals[lo];
+    return nullptr;
+  }
+
+  struct Taken {
+    int resume;  // where scanning goes on
+    int after;   // index right after the word's last character
+  };
+
+  // Copies the word that begins at `v` into the field. A quoted word runs
+  // through its literal and is kept whole; any other word runs to the next
+  // blank and is fitted to the field's width.
+  Taken word(int v, SelectWord& field, int width, Fit fit) {
+    if (at(v) == s_.quoteChar) {
+      if (const LiteralSpan* lit = literalAt(v)) {
+        int len = lit->last - v + 1;
+        if (len > kSelectWordRoom) len = kSelectWordRoom;
+        for (int i = 0; i < len; ++i) field.text[i] = at(v + i);
+        int after = lit->last + 1;
+        return {at(after) == ' ' ? after + 1 : after, after};
+      }
+    }
+    int len = 0;
+    while (at(v + len) != ' ') ++len;
+    const int after = v + len;
+    if (len <= width) {
+      for (int i = 0; i < len; ++i) field.text[i] = at(v + i);
+      return {after + 1, after};
+    }
+    if (fit == Fit::Stop) {
+      for (int i = 0; i < width; ++i) field.text[i] = at(v + i);
+      return {v + width, after};
+    }
+    for (int i = 0; i < width - 1; ++i) field.text[i] = at(v + i);
+    field.text[width - 1] = at(v + len - 1);
+    return {after + 1, after};
+  }
+
+  int step(int pos) {
+    const char c = at(pos);
+    for (const Form& form : kForms) {
+      if (form.text[0] != c) continue;
+      if (form.onlyWhileBlank && fieldPresent(e_, form.field)) continue;
+      if (!matches(pos, form.text)) continue;
+      return take(form, pos, pos + static_cast<int>(form.text.size()));
+    }
+    return pos + 1;
+  }
+
+  int take(const Form& form, int pos, int v) {
+    int width = 0;
+    switch (form.take) {
+      case Take::OptionalName:
+        e_.optional = true;
+        [[fallthrough]];
+      case Take::Word: {
+        SelectWord* field = wordField(e_, form.field, width);
+        return word(v, *field, width, form.fit).resume;
+      }
+      case Take::Letter:
+        *letterField(e_, form.field) = at(v);
+        return v + 1;
+      case Take::LetterAfterOne:
+        *letterField(e_, form.field) = at(v + 1);
+        return v + 2;
+      case Take::Mark:
+        *letterField(e_, form.field) = form.mark;
+        return pos + 1;
+      case Take::MarkPastNext:
+        *letterField(e_, form.field) = form.mark;
+        return v + 1;
+      case Take::FileLimits: {
+        Taken limit = word(v, e_.fileLimit, 30, Fit::Last);
+        if (at(limit.after) == ' ' && matches(limit.after + 1, "THRU "))
+          return word(limit.after + 6, e_.upperFileLimit, 30, Fit::Stop).resume;
+        return limit.resume;
+      }
+    }
+    return pos + 1;
+  }
+
+  const SentenceText& s_;
+  SelectEntry& e_;
+};
+
+// Writes text into the output line from a column on, never past its end.
+struct Cursor {
+  OutputLine& out;
+  int column;
+
+  void text(std::string_view t) {
+    for (char c : t) put(c);
+  }
+  void word(const SelectWord& w) {
+    const int n = w.length();
+    for (int i = 0; i < n; ++i) put(w.text[i]);
+  }
+  void put(char c) {
+    if (column <= kOutputColumns) out.at(column) = c;
+    ++column;
+  }
+};
+
+void putAt(OutputLine& out, int column, char c) {
+  if (column >= 1 && column <= kOutputColumns) out.at(column) = c;
+}
+
+// Where the separator after a word of the first line goes: after the closing
+// quote of a quoted word, else at the first blank after its first column.
+int separatorColumn(const OutputLine& out, int column, const SelectWord& w, char quote) {
+  if (w.text[0] == quote) return column + w.length();
+  int c = column + 1;
+  while (c <= kOutputColumns && out.at(c) != ' ') ++c;
+  return c;
+}
+
+enum Clause {
+  kOrganization, kFileStatus, kMultiple, kAccess, kProcessing, kRecordKey,
+  kNominalKey, kActualKey, kReserve, kFileLimit, kTrackArea, kTrackLimit, kClauses,
+};
+
+void writeClause(Cursor& to, const SelectEntry& e, int clause) {
+  switch (clause) {
+    case kOrganization:
+      to.text("ORGANIZATION IS ");
+      to.text(e.organization == 'I'   ? "INDEXED"
+              : e.organization == 'R' ? "RELATIVE"
+              : e.organization == 'L' ? "LINE SEQUENTIAL"
+                                      : "SEQUENTIAL");
+      break;
+    case kFileStatus:
+      to.text("FILE STATUS IS ");
+      to.word(e.fileStatus);
+      break;
+    case kMultiple:
+      to.text(e.multiple == 'R' ? "FOR MULTIPLE REEL" : "FOR MULTIPLE UNIT");
+      break;
+    case kAccess:
+      to.text("ACCESS MODE IS ");
+      to.text(e.access == 'S' ? "SEQUENTIAL" : e.access == 'D' ? "DYNAMIC" : "RANDOM");
+      break;
+    case kProcessing:
+      to.text("PROCESSING MODE IS SEQUENTIAL");
+      break;
+    case kRecordKey:
+      to.text("RECORD KEY IS ");
+      to.word(e.recordKey);
+      break;
+    case kNominalKey:
+      to.text("NOMINAL KEY IS ");
+      to.word(e.nominalKey);
+      break;
+    case kActualKey:
+      to.text("ACTUAL KEY IS ");
+      to.word(e.actualKey);
+      break;
+    case kReserve:
+      to.text("RESERVE ");
+      if (e.reserve == 'N') {
+        to.text("NO ALTERNATE AREAS");
+      } else {
+        to.put(e.reserve);
+        to.text(static_cast<unsigned char>(e.reserve) <= '1' ? " ALTERNATE AREA" : " ALTERNATE AREAS");
+      }
+      break;
+    case kFileLimit:
+      if (e.upperFileLimit.present()) {
+        to.text("FILE-LIMITS ARE ");
+        to.word(e.fileLimit);
+        to.text(" THRU ");
+        to.word(e.upperFileLimit);
+      } else {
+        to.text("FILE-LIMIT IS ");
+        to.word(e.fileLimit);
+      }
+      break;
+    case kTrackArea:
+      to.text("TRACK-AREA IS ");
+      to.word(e.trackArea);
+      to.text(" CHARACTERS");
+      break;
+    case kTrackLimit:
+      to.text("TRACK-LIMIT IS ");
+      to.word(e.trackLimit);
+      to.text(e.trackLimit.length() == 1 && e.trackLimit.text[0] == '1' ? " TRACK" : " TRACKS");
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int SelectWord::length() const {
+  int n = kSelectWordRoom;
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return n;
+}
+
+void SelectEntry::clear() {
+  for (SelectWord* w : {&fileName, &assignment, &fileStatus, &recordKey, &nominalKey, &actualKey,
+                        &fileLimit, &upperFileLimit, &trackArea, &trackLimit})
+    std::memset(w->text, ' ', sizeof w->text);
+  optional = false;
+  organization = multiple = access = processing = reserve = ' ';
+}
+
+void parseSelectSentence(const SentenceText& sentence, SelectEntry& entry) {
+  entry.clear();
+  Scan(sentence, entry).run();
+}
+
+void layOutSelectEntry(RunContext& ctx, const SelectEntry& e) {
+  const char quote = ctx.options.quoteChar;
+  bool present[kClauses] = {
+      e.organization != ' ', e.fileStatus.present(), e.multiple != ' ', e.access != ' ',
+      e.processing != ' ', e.recordKey.present(), e.nominalKey.present(), e.actualKey.present(),
+      e.reserve != ' ', e.fileLimit.present(), e.trackArea.present(), e.trackLimit.present(),
+  };
+  // laterFrom[i]: some clause from i on is present.
+  bool laterFrom[kClauses + 1];
+  laterFrom[kClauses] = false;
+  for (int i = kClauses - 1; i >= 0; --i) laterFrom[i] = present[i] || laterFrom[i + 1];
+
+  OutputLine& out = ctx.outputLine;
+  out.clear();
+  const int nameColumn = e.optional ? 28 : 19;
+  out.put(12, e.optional ? "SELECT OPTIONAL " : "SELECT ");
+  Cursor name{out, nameColumn};
+  name.word(e.fileName);
+  const int comma = separatorColumn(out, nameColumn, e.fileName, quote);
+  putAt(out, comma, ',');
+  Cursor assign{out, comma + 2};
+  assign.text("ASSIGN TO ");
+  const int assignColumn = assign.column;
+  assign.word(e.assignment);
+  putAt(out, separatorColumn(out, assignColumn, e.assignment, quote), laterFrom[0] ? ',' : '.');
+  writeLine(ctx);
+
+  int column = 12;
+  for (int i = 0; i < kClauses; ++i) {
+    if (!present[i]) continue;
+    column += 2;
+    out.clear();
+    Cursor to{out, column};
+    writeClause(to, e, i);
+    putAt(out, textEnd(ctx), laterFrom[i + 1] ? ',' : '.');
+    writeLine(ctx);
+  }
+}

@@ -1,0 +1,271 @@
+// Layout of data description entries: level columns, the picture clause
+// margin, clause order and spelling, line breaks and literal continuation.
+// Entries are parsed and written through the real output file (FILE3) in a
+// temporary folder; the lines are compared in columns 7-72.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run/run_context.h"
+#include "tests/support/e2e.h"
+
+namespace {
+
+class SilentConsole : public Console {
+ public:
+  void showMessage(std::string_view) override {}
+  void writeAt(int, int, std::string_view) override {}
+  bool acceptField(char*, int, int, int) override { return false; }
+  bool keyWaiting() override { return false; }
+  Key readKey() override { return {}; }
+  void showFailure(std::string_view) override {}
+  void finish() override {}
+};
+
+struct Options {
+  int margin = 40;
+  const char* levels = "030507091113";
+  bool shortFiller = false;
+  bool shortPicture = false;
+  char quote = '\'';
+};
+
+// Runs each entry text through formatDataEntry in one run; returns the
+// written lines, columns 1-72 with the sequence field blanked, right-trimmed.
+std::vector<std::string> layout(std::initializer_list<std::string> entries, Options o = {}) {
+  e2e::TempDir dir;
+  char* previous = getcwd(nullptr, 0);
+  EXPECT_EQ(chdir(dir.path().c_str()), 0);
+  std::vector<std::string> lines;
+  {
+    SilentConsole console;
+    RunContext ctx{Variant::Zr611, console, posixFileSystem()};
+    ctx.options.pictureMargin = o.margin;
+    ctx.options.clauseColumn = o.margin > 0 ? o.margin + 1 : 1;
+    std::memcpy(ctx.options.levelTable, o.levels, 12);
+    if (o.shortFiller) std::memcpy(ctx.options.fillerWord, "FIL    ", 7);
+    if (o.shortPicture) std::memcpy(ctx.options.pictureWord, "PIC     ", 8);
+    ctx.options.quoteChar = o.quote;
+    std::memcpy(ctx.options.programName, "TESTPROG", 8);
+    RunOptions::setName(ctx.options.outputFileName, "OUT.COB");
+    ctx.files.DSNAME(3, std::string_view(ctx.options.outputFileName, 15));
+    ctx.files.OPEN(3, 'N');
+    for (const std::string& text : entries) {
+      std::memset(ctx.entry.text, ' ', sizeof ctx.entry.text);
+      std::memcpy(ctx.entry.text, text.data(), text.size());
+      ctx.entry.end = static_cast<int>(text.size());
+      ctx.dataEntry.clear();
+      formatDataEntry(ctx);
+      EXPECT_TRUE(ctx.outputLine.blank(1, kOutputColumns)) << text;
+    }
+    std::string path = ctx.files.hostPath(3);
+    ctx.files.CLOSE(3);
+    for (std::string line : e2e::outputLines(e2e::readFile(path))) {
+      EXPECT_EQ(line.size(), 80u);
+      EXPECT_EQ(line.substr(72), "TESTPROG");
+      line = "      " + line.substr(6, 66);
+      line.erase(line.find_last_not_of(' ') + 1);
+      lines.push_back(line);
+    }
+  }
+  EXPECT_EQ(chdir(previous), 0);
+  free(previous);
+  return lines;
+}
+
+// A line from texts placed at columns.
+std::string at(std::initializer_list<std::pair<int, std::string>> pieces) {
+  std::string line;
+  for (const auto& [column, text] : pieces) {
+    if (static_cast<int>(line.size()) < column - 1) line.resize(column - 1, ' ');
+    line.replace(column - 1, text.size(), text);
+  }
+  return line;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(DataEntryLayout, PictureAtTheMarginAndNameEndingAt38Or39) {
+  EXPECT_EQ(layout({"05 A PIC X(5)"}), Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(5)."}})});
+  std::string end38(19, 'N'), end39(20, 'N');
+  EXPECT_EQ(layout({"05 " + end38 + " PIC X"}),
+            Lines{at({{17, "05"}, {20, end38}, {41, "PICTURE X."}})});
+  EXPECT_EQ(layout({"05 " + end39 + " PIC X"}),
+            Lines{at({{17, "05"}, {20, end39 + ","}, {42, "PICTURE X."}})});
+}
+
+TEST(DataEntryLayout, EntryWithoutClausesEndsAfterTheName) {
+  EXPECT_EQ(layout({"01 CUSTOMER-RECORD"}), Lines{at({{9, "01"}, {12, "CUSTOMER-RECORD."}})});
+}
+
+TEST(DataEntryLayout, PictureStringThatWouldReachColumn71MovesAlone) {
+  std::string name(30, 'R');
+  EXPECT_EQ(layout({"01 " + name + " PIC X(5)X(5)X(5)XXXXXXXX"}),
+            (Lines{at({{9, "01"}, {12, name + ","}, {44, "PICTURE"}}),
+                   at({{41, "X(5)X(5)X(5)XXXXXXXX."}})}));
+}
+
+TEST(DataEntryLayout, ClausesInFixedOrderWhateverTheSourceOrder) {
+  Lines expected{at({{17, "05"}, {20, "B"}, {41, "PICTURE 9, OCCURS 5 TIMES,"}}),
+                 at({{41, "COMP-3, VALUE ZERO."}})};
+  EXPECT_EQ(layout({"05 B PIC 9 OCCURS 5 TIMES COMP-3 VALUE ZERO"}), expected);
+  EXPECT_EQ(layout({"05 B VALUE ZERO COMP-3 OCCURS 5 PIC 9"}), expected);
+}
+
+TEST(DataEntryLayout, UsageIsOnAGroupAndIndexItems) {
+  EXPECT_EQ(layout({"01 G USAGE COMP-1"}), Lines{at({{9, "01"}, {12, "G"}, {41, "USAGE IS COMP-1."}})});
+  EXPECT_EQ(layout({"77 IX INDEX"}), Lines{at({{9, "77"}, {12, "IX"}, {41, "USAGE IS INDEX."}})});
+  EXPECT_EQ(layout({"05 A PIC S9(4) COMPUTATIONAL SYNC"}),
+            Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE S9(4), COMP, SYNC."}})});
+  EXPECT_EQ(layout({"05 A PIC X DISPLAY-ST JUSTIFIED RIGHT"}),
+            (Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X, JUSTIFIED RIGHT,"}}),
+                   at({{41, "DISPLAY."}})}));
+}
+
+TEST(DataEntryLayout, SignClauseBeginsALineAndBreaksAtItsBlanks) {
+  EXPECT_EQ(layout({"05 N PIC S9(5) SIGN IS LEADING SEPARATE CHARACTER"}),
+            (Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5),"}}),
+                   at({{41, "SIGN IS LEADING SEPARATE"}}), at({{41, "CHARACTER."}})}));
+  EXPECT_EQ(layout({"05 N PIC S9(5) SIGN TRAILING"}),
+            (Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5),"}}),
+                   at({{41, "SIGN IS TRAILING."}})}));
+  // Another word after SIGN is no sign clause.
+  EXPECT_EQ(layout({"05 N PIC S9(5) SIGN LEFT"}),
+            Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5)."}})});
+}
+
+TEST(DataEntryLayout, ConditionNamesStandFourColumnsIn) {
+  EXPECT_EQ(layout({"05 FLAG PIC X", "88 IS-Y VALUE 'Y'", "88 IS-N VALUES ARE 'N' 'X' THRU 'Z'"}),
+            (Lines{at({{17, "05"}, {20, "FLAG"}, {41, "PICTURE X."}}),
+                   at({{21, "88"}, {24, "IS-Y"}, {41, "VALUES 'Y'."}}),
+                   at({{21, "88"}, {24, "IS-N"}, {41, "VALUES 'N' 'X' THRU 'Z'."}})}));
+  // Before any other entry: as under a 01 item.
+  EXPECT_EQ(layout({"88 FIRST VALUE 1"}), Lines{at({{13, "88"}, {16, "FIRST"}, {41, "VALUES 1."}})});
+}
+
+TEST(DataEntryLayout, ConditionValuesWrapAtBlanksAndLiteralsMoveWhole) {
+  std::vector<std::string> lines =
+      layout({"05 F PIC XXX", "88 F-ANY VALUES 'AAA' 'BBB' 'CCC' 'DDD' 'EEE' 'F F' 'GGG'"});
+  EXPECT_EQ(lines, (Lines{at({{17, "05"}, {20, "F"}, {41, "PICTURE XXX."}}),
+                          at({{21, "88"}, {24, "F-ANY"}, {41, "VALUES 'AAA' 'BBB' 'CCC' 'DDD'"}}),
+                          at({{41, "'EEE' 'F F' 'GGG'."}})}));
+  // A blank in column 71 ends the line; a literal closing in 71 with more
+  // text after it moves whole.
+  EXPECT_EQ(layout({"88 F-TWO VALUES 'AAAAAAAAAAAAAAAAAAAAAA' 'B'"}),
+            (Lines{at({{13, "88"}, {16, "F-TWO"}, {41, "VALUES"}}),
+                   at({{41, "'AAAAAAAAAAAAAAAAAAAAAA' 'B'."}})}));
+}
+
+TEST(DataEntryLayout, LongLiteralIsContinuedUnderItsOpeningQuote) {
+  std::string literal;
+  for (int i = 0; i < 100; ++i) literal += static_cast<char>('A' + i % 26);
+  Lines lines = layout({"05 BIG PIC X(100) VALUE '" + literal + "'"});
+  ASSERT_GE(lines.size(), 3u);
+  // VALUE at 57, the opening quote at 63, the literal to column 72.
+  EXPECT_EQ(lines[0], at({{17, "05"}, {20, "BIG"}, {41, "PICTURE X(100), VALUE '" + literal.substr(0, 9)}}));
+  EXPECT_EQ(lines[0].size(), 72u);
+  std::string rebuilt = lines[0].substr(63);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_EQ(lines[i][6], '-');
+    EXPECT_TRUE(lines[i].find_first_not_of(' ', 7) == 62u);
+    EXPECT_EQ(lines[i][62], '\'');
+    EXPECT_LE(lines[i].size(), 72u);
+    rebuilt += lines[i].substr(63);
+  }
+  EXPECT_EQ(rebuilt, literal + "'.");
+}
+
+TEST(DataEntryLayout, LiteralClosingInColumn72MovesWhole) {
+  // The closing quote would fall into column 72: the literal goes to the next line.
+  EXPECT_EQ(layout({"05 A PIC X(20) VALUE 'ABCDEFGHI'"}),
+            (Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(20), VALUE"}}),
+                   at({{41, "'ABCDEFGHI'."}})}));
+  // Closing in column 71: the period takes column 72.
+  EXPECT_EQ(layout({"05 A PIC X(20) VALUE 'ABCDEFGH'"}),
+            Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(20), VALUE 'ABCDEFGH'."}})});
+}
+
+TEST(DataEntryLayout, ContinuedLiteralClosingInColumn72KeepsItsText) {
+  // Opening quote at 62: ten characters on the first line, nine on the next;
+  // the 19th would be followed by the closing quote in column 72.
+  std::string literal = "ABCDEFGHIJKLMNOPQRS";
+  EXPECT_EQ(layout({"05 A PIC X(20) VALUE '" + literal + "'"}),
+            (Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(20), VALUE 'ABCDEFGHIJ"}}),
+                   at({{7, "-"}, {62, "'KLMNOPQRS'"}}), at({{41, "."}})}));
+}
+
+TEST(DataEntryLayout, RedefinesFollowsTheNameAfterOneBlank) {
+  EXPECT_EQ(layout({"05 B REDEFINES A PIC X(4)"}),
+            Lines{at({{17, "05"}, {20, "B REDEFINES A, PICTURE X(4)."}})});
+  std::string name(20, 'B');
+  EXPECT_EQ(layout({"05 " + name + " REDEFINES A PIC X(4)"}),
+            Lines{at({{17, "05"}, {20, name + " REDEFINES A, PICTURE X(4)."}})});
+  EXPECT_EQ(layout({"66 B RENAMES C THRU D"}), Lines{at({{29, "66"}, {32, "B RENAMES C THRU D."}})});
+}
+
+TEST(DataEntryLayout, OccursWrittenWholeWithoutValue) {
+  EXPECT_EQ(layout({"05 T PIC X OCCURS 1 TO 10 TIMES VALUE 'A' DEPENDING ON N INDEXED BY IX"}),
+            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE X, OCCURS 1"}}),
+                   at({{42, "TO 10 TIMES,"}}), at({{41, "DEPENDING ON N,"}}),
+                   at({{41, "INDEXED BY IX."}})}));
+  EXPECT_EQ(layout({"05 T OCCURS 3 TO 12 DEPENDING ON N-CNT COMP-3 PIC 9"}),
+            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE 9, OCCURS 3"}}),
+                   at({{42, "TO 12 TIMES,"}}), at({{41, "DEPENDING ON N-CNT, COMP-3."}})}));
+  EXPECT_EQ(layout({"05 T PIC X OCCURS 10 INDEXED BY IX COMP-3 ASCENDING KEY IS K"}),
+            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE X, OCCURS 10 TIMES,"}}),
+                   at({{41, "ASCENDING KEY IS K,"}}), at({{41, "INDEXED BY IX, COMP-3."}})}));
+}
+
+TEST(DataEntryLayout, NoMarginPutsClausesAfterTheName) {
+  Options none;
+  none.margin = 0;
+  EXPECT_EQ(layout({"05 A PIC X(5)"}, none), Lines{at({{17, "05"}, {20, "A, PICTURE X(5)."}})});
+  // Further lines begin five columns right of the level column.
+  EXPECT_EQ(layout({"05 N PIC S9 SIGN LEADING"}, none),
+            (Lines{at({{17, "05"}, {20, "N, PICTURE S9,"}}), at({{22, "SIGN IS LEADING."}})}));
+}
+
+TEST(DataEntryLayout, Margins25And45) {
+  Options m25;
+  m25.margin = 25;
+  EXPECT_EQ(layout({"01 ABCDEFGHIJKL PIC X"}, m25), Lines{at({{9, "01"}, {12, "ABCDEFGHIJKL"}, {26, "PICTURE X."}})});
+  EXPECT_EQ(layout({"01 ABCDEFGHIJKLM PIC X"}, m25), Lines{at({{9, "01"}, {12, "ABCDEFGHIJKLM,"}, {27, "PICTURE X."}})});
+  Options m45;
+  m45.margin = 45;
+  EXPECT_EQ(layout({"05 A PIC X(5)"}, m45), Lines{at({{17, "05"}, {20, "A"}, {46, "PICTURE X(5)."}})});
+  // A 30-character name that cannot fit from column 46 ends in column 71.
+  std::string index(30, 'I');
+  EXPECT_EQ(layout({"05 T PIC X OCCURS 3 INDEXED BY " + index}, m45),
+            (Lines{at({{17, "05"}, {20, "T"}, {46, "PICTURE X, OCCURS 3"}}), at({{46, "TIMES,"}}),
+                   at({{46, "INDEXED BY"}}), at({{42, index + "."}})}));
+}
+
+TEST(DataEntryLayout, ShortFormsAndCopy) {
+  Options shortForms;
+  shortForms.shortFiller = true;
+  shortForms.shortPicture = true;
+  EXPECT_EQ(layout({"05 FILLER PICTURE IS X(3)", "05 PIC X"}, shortForms),
+            (Lines{at({{17, "05"}, {20, "FIL"}, {41, "PIC X(3)."}}),
+                   at({{17, "05"}, {20, "FIL"}, {41, "PIC X."}})}));
+  EXPECT_EQ(layout({"01 COPY LIBMEM"}), (Lines{at({{9, "01"}}), at({{45, "COPY LIBMEM."}})}));
+}
+
+TEST(DataEntryLayout, LevelTable02To07) {
+  Options table;
+  table.levels = "020304050607";
+  EXPECT_EQ(layout({"02 A", "03 B", "04 C", "05 D", "06 E", "07 F", "88 G VALUE 1", "66 H RENAMES F"},
+                   table),
+            (Lines{at({{13, "02"}, {16, "A."}}), at({{17, "03"}, {20, "B."}}),
+                   at({{21, "04"}, {24, "C."}}), at({{25, "05"}, {28, "D."}}),
+                   at({{29, "06"}, {32, "E."}}), at({{29, "07"}, {32, "F."}}),
+                   at({{33, "88"}, {36, "G"}, {41, "VALUES 1."}}),
+                   at({{29, "66"}, {32, "H RENAMES F."}})}));
+}
+
+}  // namespace

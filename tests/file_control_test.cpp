@@ -1,0 +1,231 @@
+// FILE-CONTROL paragraph: compacting the gathered text, cutting it into
+// sentences, and recognising the clauses of each SELECT entry.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "identification_environment/ident_env_state.h"
+#include "identification_environment/paragraph_text.h"
+#include "identification_environment/select_entry.h"
+
+namespace {
+
+// A source line whose text starts at column 8 (column 7 given separately).
+CardImage line(const std::string& text, char indicator = ' ') {
+  CardImage card;
+  card.at(7) = indicator;
+  card.put(8, text);
+  return card;
+}
+
+struct Gathered {
+  std::string text;
+  std::vector<int> ends;
+};
+
+Gathered gather(FileControlText& t, const std::vector<std::string>& lines, char quote = '\'') {
+  startParagraphText(t);
+  for (const std::string& l : lines) addParagraphLine(t, line(l), quote);
+  finishParagraphText(t);
+  return {std::string(t.text.begin(), t.text.end()), t.sentenceEnds};
+}
+
+std::vector<SelectEntry> entriesOf(const std::vector<std::string>& lines, char quote = '\'') {
+  FileControlText t;
+  gather(t, lines, quote);
+  std::vector<SelectEntry> out;
+  SentenceText s{t.text.data(), 0, 0, t.literals.data(), static_cast<int>(t.literals.size()), quote};
+  for (int end : t.sentenceEnds) {
+    s.end = end;
+    out.emplace_back();
+    parseSelectSentence(s, out.back());
+    s.first = end + 1;
+  }
+  return out;
+}
+
+std::string word(const SelectWord& w) { return std::string(w.text, w.length()); }
+
+TEST(ParagraphText, CompactsOutsideLiteralsAndCutsAtPeriods) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string text;
+    std::vector<int> ends;
+  };
+  const Case cases[] = {
+      // Leading blanks skipped, runs of blanks shrink, the period becomes a
+      // blank and the line's own blank follows it.
+      {{"    SELECT  IN-FILE   ASSIGN TO X."}, "SELECT IN-FILE ASSIGN TO X  ", {26}},
+      // A comma after a word leaves one blank, one between blanks two.
+      {{"SELECT A, ASSIGN B , C; D."}, "SELECT A ASSIGN B  C D  ", {22}},
+      // Lines are joined with one blank.
+      {{"SELECT A", "   ASSIGN B."}, "SELECT A ASSIGN B  ", {17}},
+      // A period as the very first character ends nothing.
+      {{". SELECT A."}, ". SELECT A  ", {10}},
+      // Inside a literal commas, semicolons, periods and blanks stay.
+      {{"ASSIGN TO 'A,  B;.C'. X."}, "ASSIGN TO 'A,  B;.C'  X  ", {20, 23}},
+      // A literal left open at the line's end ends there: the quote that
+      // resumes it on the next line opens a new one and the rest is read
+      // as usual.
+      {{"ASSIGN TO 'AB  CD", "'EF'.  SELECT B."}, "ASSIGN TO 'AB  CD 'EF'  SELECT B  ", {22, 32}},
+      // An unquoted period inside a name ends the sentence.
+      {{"ASSIGN TO DATA.TXT."}, "ASSIGN TO DATA TXT  ", {14, 18}},
+      // No period: text without sentences.
+      {{"SELECT A ASSIGN B"}, "SELECT A ASSIGN B ", {}},
+  };
+  FileControlText t;
+  for (const Case& c : cases) {
+    Gathered g = gather(t, c.lines);
+    EXPECT_EQ(g.text, c.text) << c.lines[0];
+    EXPECT_EQ(g.ends, c.ends) << c.lines[0];
+  }
+}
+
+TEST(ParagraphText, QuotationMarkDelimitsLiteralsWhenChosen) {
+  FileControlText t;
+  Gathered g = gather(t, {"ASSIGN TO \"A.B\" 'C.D'."}, '"');
+  EXPECT_EQ(g.text, "ASSIGN TO \"A.B\" 'C D'  ");
+  EXPECT_EQ(g.ends, (std::vector<int>{18, 21}));
+}
+
+TEST(SelectClauses, SpecEditExampleGivesNameAssignOrganizationAccess) {
+  auto e = entriesOf({"SELECT IN-FILE ASSIGN TO UT-S-INPUT",
+                      "ORGANIZATION IS SEQUENTIAL ACCESS MODE IS SEQUENTIAL."});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(word(e[0].fileName), "IN-FILE");
+  EXPECT_EQ(word(e[0].assignment), "UT-S-INPUT");
+  EXPECT_EQ(e[0].organization, 'S');
+  EXPECT_EQ(e[0].access, 'S');
+  EXPECT_FALSE(e[0].optional);
+}
+
+TEST(SelectClauses, LetterClauses) {
+  struct Case {
+    std::string clause;
+    char organization, access, reserve, multiple, processing;
+  };
+  const Case cases[] = {
+      {"ORGANIZATION IS LINE SEQUENTIAL", 'L', ' ', ' ', ' ', ' '},
+      {"ORGANIZATION INDEXED", 'I', ' ', ' ', ' ', ' '},
+      {"ACCESS MODE IS DYNAMIC", ' ', 'D', ' ', ' ', ' '},
+      {"ACCESS MODE SEQUENTIAL", ' ', 'S', ' ', ' ', ' '},
+      {"ACCESS IS RANDOM", ' ', 'R', ' ', ' ', ' '},
+      {"ACCESS SEQUENTIAL", ' ', 'S', ' ', ' ', ' '},
+      // The first ACCESS wins; a second one is text that no form takes.
+      {"ACCESS DYNAMIC ACCESS SEQUENTIAL", ' ', 'D', ' ', ' ', ' '},
+      {"RESERVE 2 AREAS", ' ', ' ', '2', ' ', ' '},
+      {"RESERVE 10 AREAS", ' ', ' ', '1', ' ', ' '},
+      {"RESERVE NO ALTERNATE AREA", ' ', ' ', 'N', ' ', ' '},
+      {"FOR MULTIPLE REEL", ' ', ' ', ' ', 'R', ' '},
+      {"MULTIPLE UNIT", ' ', ' ', ' ', 'U', ' '},
+      {"PROCESSING MODE IS SEQUENTIAL", ' ', ' ', ' ', ' ', 'X'},
+      {"PROCESSING SEQUENTIAL", ' ', ' ', ' ', ' ', 'X'},
+  };
+  for (const Case& c : cases) {
+    auto e = entriesOf({"SELECT F ASSIGN TO D " + c.clause + "."});
+    ASSERT_EQ(e.size(), 1u) << c.clause;
+    EXPECT_EQ(e[0].organization, c.organization) << c.clause;
+    EXPECT_EQ(e[0].access, c.access) << c.clause;
+    EXPECT_EQ(e[0].reserve, c.reserve) << c.clause;
+    EXPECT_EQ(e[0].multiple, c.multiple) << c.clause;
+    EXPECT_EQ(e[0].processing, c.processing) << c.clause;
+  }
+}
+
+TEST(SelectClauses, WordClauses) {
+  auto e = entriesOf({"SELECT MASTER ASSIGN TO DISK FILE STATUS IS WS-STAT",
+                      "RECORD KEY IS M-KEY SYMBOLIC KEY S-KEY ACTUAL KEY IS A-KEY",
+                      "FILE-LIMITS ARE LOW-L THRU HIGH-L TRACK-AREA IS 300",
+                      "TRACK-LIMIT 10."});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(word(e[0].fileStatus), "WS-STAT");
+  EXPECT_EQ(word(e[0].recordKey), "M-KEY");
+  EXPECT_EQ(word(e[0].nominalKey), "S-KEY");
+  EXPECT_EQ(word(e[0].actualKey), "A-KEY");
+  EXPECT_EQ(word(e[0].fileLimit), "LOW-L");
+  EXPECT_EQ(word(e[0].upperFileLimit), "HIGH-L");
+  EXPECT_EQ(word(e[0].trackArea), "300");
+  EXPECT_EQ(word(e[0].trackLimit), "10");
+
+  // FILE-LIMIT (singular) takes no THRU.
+  e = entriesOf({"SELECT F ASSIGN TO D FILE-LIMIT IS A THRU B."});
+  EXPECT_EQ(word(e[0].fileLimit), "A");
+  EXPECT_FALSE(e[0].upperFileLimit.present());
+}
+
+TEST(SelectClauses, LongWordsStopOrKeepTheirLastCharacter) {
+  const std::string long35 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789";
+  auto e = entriesOf({"SELECT " + long35, "ASSIGN TO " + long35 + "."});
+  ASSERT_EQ(e.size(), 1u);
+  // SELECT: the field ends with the word's last character.
+  EXPECT_EQ(word(e[0].fileName), long35.substr(0, 29) + "9");
+  // ASSIGN stops at 25; the rest of the word is scanned and dropped.
+  EXPECT_EQ(word(e[0].assignment), long35.substr(0, 25));
+
+  // The rest of a stopped word is scanned on: a form inside it is taken.
+  e = entriesOf({"SELECT F ASSIGN D", "FILE STATUS " + std::string(30, 'S') + "RESERVE 3."});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(word(e[0].fileStatus), std::string(30, 'S'));
+  EXPECT_EQ(e[0].reserve, '3');
+}
+
+TEST(SelectClauses, SelectAndAssignAreTakenEveryTime) {
+  auto e = entriesOf({"SELECT ABCDEF ASSIGN TO XXXX SELECT XY ASSIGN TO Z."});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(word(e[0].fileName), "XYCDEF");
+  EXPECT_EQ(word(e[0].assignment), "ZXXX");
+}
+
+TEST(SelectClauses, SelectOptionalKeepsTheFileName) {
+  auto e = entriesOf({"SELECT OPTIONAL TRANS-FILE ASSIGN TO TRANS."});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_TRUE(e[0].optional);
+  EXPECT_EQ(word(e[0].fileName), "TRANS-FILE");
+}
+
+TEST(SelectClauses, QuotedWordsAreKeptWhole) {
+  const std::string path = "'C:\\DATA\\CUSTOMERS\\MASTER FILE.DAT'";
+  auto e = entriesOf({"SELECT F ASSIGN TO 'DATA.TXT'.", "SELECT G ASSIGN " + path, "FILE STATUS 'A B'."});
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(word(e[0].assignment), "'DATA.TXT'");
+  EXPECT_EQ(word(e[1].assignment), path);
+  EXPECT_EQ(word(e[1].fileStatus), "'A B'");
+
+  // An unquoted path is cut at its period into a second sentence.
+  e = entriesOf({"SELECT F ASSIGN TO DATA.TXT."});
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_EQ(word(e[0].assignment), "DATA");
+  EXPECT_FALSE(e[1].fileName.present());
+  EXPECT_FALSE(e[1].assignment.present());
+}
+
+TEST(SelectClauses, ClausesDoNotReachIntoTheNextSentence) {
+  // FILE STATUS at the end of a sentence finds only blanks after it.
+  auto e = entriesOf({"SELECT F ASSIGN TO D FILE STATUS.SELECT G ASSIGN TO E."});
+  ASSERT_EQ(e.size(), 2u);
+  EXPECT_FALSE(e[0].fileStatus.present());
+  EXPECT_EQ(word(e[1].fileName), "G");
+}
+
+TEST(SelectClauses, CommaBetweenBlanksBreaksAForm) {
+  // "ASSIGN , TO X" compacts to two blanks: ASSIGN takes an empty word.
+  auto e = entriesOf({"SELECT F ASSIGN , TO X."});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_FALSE(e[0].assignment.present());
+}
+
+TEST(SelectClauses, ParagraphOfAnyLengthKeepsEveryEntry) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) {
+    lines.push_back("SELECT FILE-" + std::to_string(i) + " ASSIGN TO 'PATH." + std::to_string(i) + "'");
+    lines.push_back("    ORGANIZATION IS INDEXED, ACCESS MODE IS DYNAMIC.");
+  }
+  auto e = entriesOf(lines);
+  ASSERT_EQ(e.size(), 3000u);
+  EXPECT_EQ(word(e[2999].fileName), "FILE-2999");
+  EXPECT_EQ(word(e[2999].assignment), "'PATH.2999'");
+  EXPECT_EQ(e[2999].access, 'D');
+}
+
+}  // namespace
