@@ -193,7 +193,9 @@ TEST(BadInput, OversizedTablesAndOddKeyLengths) {
   auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"));
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.exitStatus, 0) << r.transcript;
-  EXPECT_NE(c.output().back().find("END-OF-SOURCE-LISTING."), std::string::npos);
+  auto out = c.output();
+  ASSERT_FALSE(out.empty());
+  EXPECT_NE(out.back().find("END-OF-SOURCE-LISTING."), std::string::npos);
 }
 
 TEST(BadInput, InputThatCannotBeOpened) {
