@@ -1,6 +1,105 @@
-// Placeholder until this module is built.
 #include "files/indent_table.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "decimal/decimal_field.h"
 #include "run/run_context.h"
 
-void loadIndentTable(RunContext&, IndentTable&, const char (&)[15]) {}
-void findIndentEntry(const IndentTable&, const char*, int, IndentLookup& r) { r.found = false; }
+namespace {
+
+constexpr int kRecordLength = 24;
+constexpr int kMaxEntries = kIndentSlots - 1;  // room kept for the end mark
+constexpr unsigned char kEndMark = 0xFF;
+
+bool isEndMark(const IndentSlot& slot) { return static_cast<unsigned char>(slot.key[0]) == kEndMark; }
+
+// Columns 23-24 read as a decimal number; what does not convert gives 0.
+std::uint8_t keyLengthOf(const char* columns23to24) {
+  DecimalField field;
+  readDecimal(std::string_view(columns23to24, 2), field);
+  std::uint8_t binary[4] = {0, 0, 0, 0};
+  decimalToBinary(binary, field);
+  std::uint32_t value = (std::uint32_t{binary[0]} << 24) | (std::uint32_t{binary[1]} << 16) |
+                        (std::uint32_t{binary[2]} << 8) | binary[3];
+  return static_cast<std::uint8_t>(value > 99 ? 99 : value);
+}
+
+bool matches(const IndentSlot& slot, const char* text, int available) {
+  int length = comparedLength(slot);
+  for (int i = 0; i < length; ++i) {
+    char ch = i < available ? text[i] : ' ';
+    if (ch != slot.key[i]) return false;
+  }
+  return true;
+}
+
+void take(const IndentSlot& slot, IndentLookup& result) {
+  result.found = true;
+  result.code = slot.code;
+  result.keyLength = comparedLength(slot);
+}
+
+}  // namespace
+
+int comparedLength(const IndentSlot& slot) {
+  if (slot.keyLength == 0) return 1;
+  if (slot.keyLength > kIndentKeyLength) return kIndentKeyLength;
+  return slot.keyLength;
+}
+
+void buildIndentIndex(IndentTable& table) {
+  int count = 0;
+  while (count < kIndentSlots && !isEndMark(table.slots[count])) ++count;
+  std::uint16_t sizes[256] = {};
+  for (int i = 0; i < count; ++i) ++sizes[static_cast<unsigned char>(table.slots[i].key[0])];
+  std::uint16_t next[256];
+  std::uint16_t start = 0;
+  for (int c = 0; c < 256; ++c) {
+    table.firstOfCharacter[c] = start;
+    next[c] = start;
+    start = static_cast<std::uint16_t>(start + sizes[c]);
+  }
+  table.firstOfCharacter[256] = start;
+  for (int i = 0; i < count; ++i)
+    table.order[next[static_cast<unsigned char>(table.slots[i].key[0])]++] = static_cast<std::uint8_t>(i);
+  table.indexed = true;
+}
+
+void loadIndentTable(RunContext& ctx, IndentTable& table, const char (&fileName)[15]) {
+  std::memset(table.slots, kEndMark, sizeof table.slots);
+  table.indexed = false;
+  RecordFiles& files = ctx.files;
+  files.DSNAME(1, std::string_view(fileName, sizeof fileName));
+  files.OPEN(1, 'O');
+  char status = ' ';
+  char record[kRecordLength];
+  int count = 0;
+  while (count < kMaxEntries) {
+    files.GET(1, record, kRecordLength, status);
+    if (status != ' ') break;
+    if (record[0] == '*') continue;
+    IndentSlot& slot = table.slots[count++];
+    std::memcpy(slot.key, record, kIndentKeyLength);
+    slot.code = record[20];
+    slot.keyLength = keyLengthOf(record + 22);
+  }
+  files.CLOSE(1);
+  buildIndentIndex(table);
+}
+
+void findIndentEntry(const IndentTable& table, const char* text, int available, IndentLookup& result) {
+  result.found = false;
+  if (table.indexed) {
+    unsigned char first = available > 0 ? static_cast<unsigned char>(text[0]) : ' ';
+    for (int i = table.firstOfCharacter[first]; i < table.firstOfCharacter[first + 1]; ++i) {
+      const IndentSlot& slot = table.slots[table.order[i]];
+      if (matches(slot, text, available)) return take(slot, result);
+    }
+    return;
+  }
+  for (const IndentSlot& slot : table.slots) {
+    if (isEndMark(slot)) return;
+    if (matches(slot, text, available)) return take(slot, result);
+  }
+}

@@ -1,9 +1,15 @@
 // Indent tables: the primary and auxiliary keyword tables that drive the
-// Procedure Division statement layout, loaded from 24-column table files.
+// Procedure Division statement layout, loaded from 24-column table files
+// (key in columns 1-20, code in 21, key length in 23-24; "*" in column 1
+// makes a comment line; every other line, a blank one too, is an entry).
 //
 // Promise to callers: findIndentEntry returns the first entry in file order
 // whose key matches the text; when none does, ctx-held previous code and key
 // length stay as they were and only `found` is false.
+// A table holds at most 255 entries (later lines of the file are ignored),
+// ended by a slot whose first key byte is 0xFF. A key length of 0 counts as
+// 1 and one above 20 as 20: that many characters are compared, and that is
+// the keyLength a lookup reports.
 #pragma once
 
 #include <cstdint>
@@ -11,15 +17,23 @@
 struct RunContext;
 
 constexpr int kIndentSlots = 256;
+constexpr int kIndentKeyLength = 20;
 
 struct IndentSlot {
-  char key[20];
+  char key[kIndentKeyLength];
   char code;
-  std::uint8_t keyLength;
+  std::uint8_t keyLength;  // as read from the file (0-99)
 };
 
 struct IndentTable {
   IndentSlot slots[kIndentSlots];  // ended by a slot whose key[0] is 0xFF
+  // Lookup index, built by loadIndentTable (or buildIndentIndex after the
+  // slots were filled by hand): the entries' slot numbers grouped by the
+  // first key character, each group in file order. Without it a lookup
+  // searches the slots one by one.
+  bool indexed = false;
+  std::uint16_t firstOfCharacter[257];  // group of byte c: order[first[c]] .. order[first[c+1]-1]
+  std::uint8_t order[kIndentSlots];
 };
 
 struct IndentLookup {
@@ -33,3 +47,8 @@ void loadIndentTable(RunContext& ctx, IndentTable& table, const char (&fileName)
 // Looks up the text at `text`; positions at or beyond `available` count as
 // blanks. Sets result.
 void findIndentEntry(const IndentTable& table, const char* text, int available, IndentLookup& result);
+// Builds the lookup index of a table whose slots are filled and end-marked.
+void buildIndentIndex(IndentTable& table);
+// Number of characters an entry compares: its key length, 0 counting as 1
+// and anything above 20 as 20.
+int comparedLength(const IndentSlot& slot);

@@ -1,5 +1,31 @@
-// Placeholder until this module is built.
 #include "procedure_division/labels_table.h"
+
+#include <cstring>
+
 #include "run/run_context.h"
 
-void loadLabelCodes(RunContext& ctx) { ctx.files.CLOSE(1); }
+namespace {
+constexpr int kLabelsRecordLength = 14;
+constexpr int kSlotsPerLine = 7;
+}  // namespace
+
+void loadLabelCodes(RunContext& ctx) {
+  ParagraphTable& table = ctx.paragraphs;
+  std::memset(table.entries, 0xFF, sizeof table.entries);
+  table.used = 0;
+  char status = ' ';
+  char record[kLabelsRecordLength];
+  int next = 0;
+  while (next < kParagraphEntries612) {
+    ctx.files.GET(1, record, kLabelsRecordLength, status);
+    if (status != ' ') break;
+    for (int slot = 0; slot < kSlotsPerLine && next < kParagraphEntries612; ++slot) {
+      const char* code = record + 2 * slot;
+      if (code[0] == ' ') continue;
+      ParagraphEntry& entry = table.entries[next++];
+      entry.bytes[8] = static_cast<unsigned char>(code[0]);
+      entry.bytes[9] = static_cast<unsigned char>(code[1]);
+    }
+  }
+  ctx.files.CLOSE(1);
+}

@@ -1,7 +1,6 @@
 // Run driver: main pass, the three ends of a run and the closing sequence.
 #include "run/run_driver.h"
 
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -154,8 +153,7 @@ int runReformatter(RunContext& ctx) {
 }
 
 int runProgram(Variant variant) {
-  // A write beyond the file size limit fails as a write, not as a signal.
-  std::signal(SIGXFSZ, SIG_IGN);
+  ignoreFileSizeSignal();
   std::unique_ptr<Console> console = makeStandardConsole();
   int status;
   {

@@ -11,8 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "data_division/data_division.h"
+#include "files/card_io.h"
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
+#include "tests/support/run_harness.h"
 
 namespace {
 
@@ -266,6 +269,105 @@ TEST(DataEntryLayout, LevelTable02To07) {
                    at({{29, "06"}, {32, "E."}}), at({{29, "07"}, {32, "F."}}),
                    at({{33, "88"}, {36, "G"}, {41, "VALUES 1."}}),
                    at({{29, "66"}, {32, "H RENAMES F."}})}));
+}
+
+// A whole program: its Data Division reformatted must still compile and, run,
+// print what the original prints.
+std::vector<std::string> fixtureLines(const std::string& name) {
+  std::string text = e2e::readFile(std::string(ZR_SOURCE_DIR) + "/tests/fixtures/data/" + name);
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t to = text.find('\n', from);
+    if (to == std::string::npos) to = text.size();
+    lines.push_back(text.substr(from, to - from));
+    from = to + 1;
+  }
+  return lines;
+}
+
+// The reformatted Data Division: from its header to the line before the
+// Procedure Division header.
+std::vector<std::string> reformattedDataDivision(const std::vector<std::string>& program,
+                                                 int margin) {
+  harness::RunSetup setup;
+  setup.input = program;
+  setup.options.pictureMargin = margin;
+  setup.options.clauseColumn = margin > 0 ? margin + 1 : 1;
+  std::memcpy(setup.options.programName, "RICHWS  ", 8);
+  harness::RunOutcome outcome = harness::run(setup, [](RunContext& ctx) {
+    do readCard(ctx);
+    while (!ctx.endOfInput && !ctx.currentCard.has(8, "DATA DIVISION"));
+    ctx.identificationWritten = true;
+    dataDivision(ctx);
+  });
+  std::vector<std::string> lines;
+  bool inData = false;
+  for (const std::string& line : outcome.output) {
+    if (line.size() >= 25 && line.compare(7, 18, "PROCEDURE DIVISION") == 0) break;
+    if (line.size() >= 21 && line.compare(7, 14, "DATA DIVISION.") == 0) inData = true;
+    if (inData) lines.push_back(line);
+  }
+  return lines;
+}
+
+struct Compiled {
+  int status = -1;
+  std::string output;
+};
+
+Compiled compileAndRun(const e2e::TempDir& dir, const std::string& name,
+                       const std::vector<std::string>& program) {
+  std::string source = dir.file(name + ".cbl");
+  std::string joined;
+  for (const std::string& line : program) joined += line + "\n";
+  e2e::writeFile(source, joined);
+  std::string binary = dir.file(name);
+  std::string log = dir.file(name + ".log");
+  std::string compile = "cobc -x -fixed -flisting-statements=ok -o '" + binary + "' '" + source + "' > '" + log + "' 2>&1";
+  Compiled result;
+  result.status = std::system(compile.c_str());
+  if (result.status != 0) {
+    result.output = e2e::readFile(log);
+    return result;
+  }
+  std::string out = dir.file(name + ".out");
+  result.status = std::system(("'" + binary + "' > '" + out + "' 2>&1").c_str());
+  result.output = e2e::readFile(out);
+  return result;
+}
+
+TEST(DataEntryLayoutProgram, ReformattedWorkingStorageCompilesAndRunsAlike) {
+  if (std::system("command -v cobc > /dev/null 2>&1") != 0) GTEST_SKIP() << "cobc not installed";
+  std::vector<std::string> program = fixtureLines("rich_working_storage.cbl");
+  std::size_t dataAt = 0, procedureAt = 0;
+  for (std::size_t i = 0; i < program.size(); ++i) {
+    if (program[i].find("DATA DIVISION.") != std::string::npos) dataAt = i;
+    if (program[i].find("PROCEDURE DIVISION.") != std::string::npos) procedureAt = i;
+  }
+  ASSERT_LT(dataAt, procedureAt);
+  e2e::TempDir dir;
+  Compiled original = compileAndRun(dir, "original", program);
+  ASSERT_EQ(original.status, 0) << original.output;
+  for (int margin : {40, 0, 25, 45}) {
+    SCOPED_TRACE("margin " + std::to_string(margin));
+    std::vector<std::string> data = reformattedDataDivision(program, margin);
+    ASSERT_GT(data.size(), 20u);
+    std::vector<std::string> spliced(program.begin(), program.begin() + static_cast<long>(dataAt));
+    spliced.insert(spliced.end(), data.begin(), data.end());
+    spliced.insert(spliced.end(), program.begin() + static_cast<long>(procedureAt), program.end());
+    for (const std::string& line : data) {
+      EXPECT_EQ(line.size(), 80u) << line;
+      if (line.size() == 80) {
+        EXPECT_EQ(line.substr(72), "RICHWS  ") << line;
+      }
+    }
+    Compiled reformatted = compileAndRun(dir, "margin" + std::to_string(margin), spliced);
+    std::string listing;
+    for (const std::string& line : data) listing += line + "\n";
+    ASSERT_EQ(reformatted.status, 0) << reformatted.output << listing;
+    EXPECT_EQ(reformatted.output, original.output) << listing;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "identification_environment/ident_env_state.h"
 #include "identification_environment/paragraph_text.h"
 #include "identification_environment/select_entry.h"
+#include "tests/fixtures/ident_env/division_output.h"
 
 namespace {
 
@@ -226,6 +227,151 @@ TEST(SelectClauses, ParagraphOfAnyLengthKeepsEveryEntry) {
   EXPECT_EQ(word(e[2999].fileName), "FILE-2999");
   EXPECT_EQ(word(e[2999].assignment), "'PATH.2999'");
   EXPECT_EQ(e[2999].access, 'D');
+}
+
+}  // namespace
+
+// The written entries, through a whole run: the paragraph is ended by
+// I-O-CONTROL and the input ends after it.
+namespace {
+
+using namespace ident_env;
+
+std::vector<std::string> written(const std::vector<std::string>& paragraph, char quote = '\'') {
+  Source s;
+  s.quote = quote;
+  s.lines = {src("IDENTIFICATION DIVISION."), src("ENVIRONMENT DIVISION."), src("INPUT-OUTPUT SECTION."),
+             src("FILE-CONTROL. SELECT IGNORED ASSIGN TO HEADER-TEXT.")};
+  s.lines.insert(s.lines.end(), paragraph.begin(), paragraph.end());
+  s.lines.push_back(src("I-O-CONTROL."));
+  std::vector<std::string> out = run(s);
+  std::vector<std::string> block = kBareBlock;
+  block[2] = at({{8, "PROGRAM-ID."}, {27, std::string(1, quote) + "PAY01" + quote + "."}});
+  const std::vector<std::string> head =
+      join(block, {"", at(8, "ENVIRONMENT DIVISION."), at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), ""});
+  // The I-O-CONTROL paragraph blanks its header in the line in hand.
+  const std::vector<std::string> tail = join({"", at(8, "I-O-CONTROL."), ""}, fatal("", 'K'));
+  EXPECT_GE(out.size(), head.size() + tail.size());
+  if (out.size() < head.size() + tail.size()) return out;
+  EXPECT_EQ(std::vector<std::string>(out.begin(), out.begin() + head.size()), head);
+  EXPECT_EQ(std::vector<std::string>(out.end() - tail.size(), out.end()), tail);
+  return std::vector<std::string>(out.begin() + head.size(), out.end() - tail.size());
+}
+
+TEST(SelectLayout, FirstLineThenOneClausePerLineStepping) {
+  EXPECT_EQ(written({src("    SELECT IN-FILE ASSIGN TO UT-S-INPUT"),
+                     src("        ORGANIZATION IS SEQUENTIAL ACCESS MODE IS SEQUENTIAL.")}),
+            (std::vector<std::string>{at(12, "SELECT IN-FILE, ASSIGN TO UT-S-INPUT,"),
+                                      at(14, "ORGANIZATION IS SEQUENTIAL,"), at(16, "ACCESS MODE IS SEQUENTIAL.")}));
+  EXPECT_EQ(written({src("    SELECT A ASSIGN B.")}), (std::vector<std::string>{at(12, "SELECT A, ASSIGN TO B.")}));
+
+  // Every clause, given in another order, comes out in the house order.
+  EXPECT_EQ(written({src("    SELECT MASTER TRACK-LIMIT IS 1 TRACK TRACK-AREA IS 300"),
+                     src("      FILE-LIMITS ARE L1 THRU L2, RESERVE 2 AREAS"),
+                     src("    ACTUAL KEY IS A-KEY NOMINAL KEY IS N-KEY RECORD KEY IS M-KEY"),
+                     src("      PROCESSING MODE IS SEQUENTIAL ACCESS MODE IS DYNAMIC"),
+                     src("      FOR MULTIPLE REEL FILE STATUS IS WS-STAT"),
+                     src("      ORGANIZATION IS INDEXED ASSIGN TO DISK.")}),
+            (std::vector<std::string>{
+                at(12, "SELECT MASTER, ASSIGN TO DISK,"), at(14, "ORGANIZATION IS INDEXED,"),
+                at(16, "FILE STATUS IS WS-STAT,"), at(18, "FOR MULTIPLE REEL,"), at(20, "ACCESS MODE IS DYNAMIC,"),
+                at(22, "PROCESSING MODE IS SEQUENTIAL,"), at(24, "RECORD KEY IS M-KEY,"),
+                at(26, "NOMINAL KEY IS N-KEY,"), at(28, "ACTUAL KEY IS A-KEY,"), at(30, "RESERVE 2 ALTERNATE AREAS,"),
+                at(32, "FILE-LIMITS ARE L1 THRU L2,"), at(34, "TRACK-AREA IS 300 CHARACTERS,"),
+                at(36, "TRACK-LIMIT IS 1 TRACK.")}));
+}
+
+TEST(SelectLayout, ClauseSpellings) {
+  struct Case {
+    std::string clause;
+    std::string line;  // the second line, from column 14
+  };
+  const Case cases[] = {
+      {"ORGANIZATION RELATIVE", "ORGANIZATION IS RELATIVE."},
+      {"ORGANIZATION IS LINE SEQUENTIAL", "ORGANIZATION IS LINE SEQUENTIAL."},
+      {"ORGANIZATION IS ANYTHING", "ORGANIZATION IS SEQUENTIAL."},
+      {"ACCESS MODE IS RANDOM", "ACCESS MODE IS RANDOM."},
+      {"ACCESS MODE SEQUENTIAL", "ACCESS MODE IS SEQUENTIAL."},
+      {"ACCESS DYNAMIC", "ACCESS MODE IS DYNAMIC."},
+      {"ACCESS IS KEYED", "ACCESS MODE IS RANDOM."},
+      {"MULTIPLE UNIT", "FOR MULTIPLE UNIT."},
+      {"PROCESSING SEQUENTIAL", "PROCESSING MODE IS SEQUENTIAL."},
+      {"SYMBOLIC KEY IS S-KEY", "NOMINAL KEY IS S-KEY."},
+      {"ACTUAL A-KEY", "ACTUAL KEY IS A-KEY."},
+      {"RECORD R-KEY", "RECORD KEY IS R-KEY."},
+      {"RESERVE 1 AREA", "RESERVE 1 ALTERNATE AREA."},
+      {"RESERVE 10 AREAS", "RESERVE 1 ALTERNATE AREA."},
+      {"RESERVE NO ALTERNATE AREA", "RESERVE NO ALTERNATE AREAS."},
+      {"RESERVE 3", "RESERVE 3 ALTERNATE AREAS."},
+      {"FILE-LIMIT IS A THRU B", "FILE-LIMIT IS A."},
+      {"FILE-LIMITS A THRU B", "FILE-LIMITS ARE A THRU B."},
+      {"TRACK-LIMIT 10", "TRACK-LIMIT IS 10 TRACKS."},
+      {"TRACK-AREA 500", "TRACK-AREA IS 500 CHARACTERS."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(written({src("    SELECT F ASSIGN TO D " + c.clause + ".")}),
+              (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO D,"), at(14, c.line)}))
+        << c.clause;
+  }
+}
+
+TEST(SelectLayout, OptionalAndQuotedAssignments) {
+  EXPECT_EQ(written({src("    SELECT OPTIONAL TRANS ASSIGN TO T1.")}),
+            (std::vector<std::string>{at(12, "SELECT OPTIONAL TRANS, ASSIGN TO T1.")}));
+  EXPECT_EQ(written({src("    SELECT F ASSIGN TO 'DATA.TXT'.")}),
+            (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO 'DATA.TXT'.")}));
+  // A quoted path with blanks is kept whole, longer than 25 characters, and
+  // its separator follows the closing quote.
+  EXPECT_EQ(written({src("    SELECT F ASSIGN TO 'C:\\MY DATA\\CUSTOMER MASTER.DAT'"),
+                     src("        FILE STATUS FS.")}),
+            (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO 'C:\\MY DATA\\CUSTOMER MASTER.DAT',"),
+                                      at(14, "FILE STATUS IS FS.")}));
+  EXPECT_EQ(written({src("    SELECT F ASSIGN TO \"DATA.TXT\".")}, '"'),
+            (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO \"DATA.TXT\".")}));
+  // A literal continued on the next line stays two words: the first is the
+  // assignment, the resumed piece is dropped.
+  EXPECT_EQ(written({src("    SELECT F ASSIGN TO 'ABC"), "      -    'DEF'."}),
+            (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO 'ABC.")}));
+}
+
+TEST(SelectLayout, UnquotedPeriodCutsTheEntryInTwo) {
+  EXPECT_EQ(written({src("    SELECT F ASSIGN TO DATA.TXT.")}),
+            (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO DATA."), at(12, "SELECT  , ASSIGN TO  .")}));
+}
+
+TEST(SelectLayout, CommentAndCopyLinesComeFirst) {
+  EXPECT_EQ(written({comment(" INPUT FILES"), src("    SELECT A ASSIGN TO X."), comment(" OUTPUT FILES"),
+                     src("    SELECT B ASSIGN TO Y"), src("    COPY MORESEL."), src("      ACCESS RANDOM.")}),
+            (std::vector<std::string>{at(7, "* INPUT FILES"), at(7, "* OUTPUT FILES"), at(12, "COPY MORESEL."),
+                                      at(12, "SELECT A, ASSIGN TO X."), at(12, "SELECT B, ASSIGN TO Y,"),
+                                      at(14, "ACCESS MODE IS RANDOM.")}));
+}
+
+TEST(SelectLayout, NothingWrittenWithoutAPeriod) {
+  EXPECT_EQ(written({src("    SELECT A ASSIGN TO X")}), std::vector<std::string>{});
+  EXPECT_EQ(written({}), std::vector<std::string>{});
+}
+
+TEST(SelectLayout, TextPastColumn72IsCut) {
+  const std::string name(30, 'N');
+  const std::string assign(25, 'A');
+  // SELECT at 12, name 19-48, comma 49, ASSIGN TO 51-60, the assignment from
+  // 61: its end and the separator fall into columns 73-80.
+  EXPECT_EQ(written({src("    SELECT " + name), src("    ASSIGN TO " + assign + ".")}),
+            (std::vector<std::string>{at(12, "SELECT " + name + ", ASSIGN TO " + assign.substr(0, 12))}));
+}
+
+TEST(SelectLayout, ManyEntriesAreAllWritten) {
+  std::vector<std::string> paragraph;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 400; ++i) {
+    const std::string n = std::to_string(i);
+    paragraph.push_back(src("    SELECT F" + n + " ASSIGN TO 'F" + n + ".DAT'"));
+    paragraph.push_back(src("        ORGANIZATION IS INDEXED."));
+    expected.push_back(at(12, "SELECT F" + n + ", ASSIGN TO 'F" + n + ".DAT',"));
+    expected.push_back(at(14, "ORGANIZATION IS INDEXED."));
+  }
+  EXPECT_EQ(written(paragraph), expected);
 }
 
 }  // namespace

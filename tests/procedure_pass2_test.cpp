@@ -195,3 +195,127 @@ TEST(FindParagraph, NameRegisteredTwiceGivesTheEntryTheProbesMeetFirst) {
   f.registerNames({"B", "B", "B"}, {"X1", "X2", "X3"});
   EXPECT_EQ(f.labelOf("B"), "X2    ");
 }
+
+// ---------------------------------------------------------------------------
+// Whole division runs: pass 1, pass 2 and the end of the run.
+
+#include "procedure_division/procedure_scan.h"
+#include "tests/support/run_harness.h"
+
+namespace {
+
+std::string src(const std::string& fromColumn8, char indicator = ' ') {
+  return "000100" + std::string(1, indicator) + fromColumn8;
+}
+
+// A numbered output line: the sequence number, then columns 7-72, then the
+// program name.
+std::string out(int number, const std::string& fromColumn7 = "") {
+  char seq[8];
+  std::snprintf(seq, sizeof seq, "%06d", number * 10);
+  std::string line = seq + fromColumn7;
+  line.resize(72, ' ');
+  return line + "PROCTEST";
+}
+std::string outAt8(int number, const std::string& fromColumn8) { return out(number, " " + fromColumn8); }
+
+struct Division {
+  harness::RunOutcome outcome;
+  std::string lastPrepared;  // the last text handed to the statement layout
+  bool prefixBlank = false;
+};
+
+Division runDivision(const std::vector<std::string>& lines, Variant variant = Variant::Zr611) {
+  harness::RunSetup setup;
+  setup.variant = variant;
+  RunOptions::setName(setup.options.workFileName, "C:WORK.WRK");
+  std::memcpy(setup.options.programName, "PROCTEST", 8);
+  setup.input = lines;
+  setup.currentCard = src("PROCEDURE DIVISION.");
+  Division d;
+  setup.inspect = [&d](RunContext& ctx) {
+    d.lastPrepared = std::string(ctx.procedure.prepared + 2);
+    d.prefixBlank = ctx.procedure.prepared[0] == ' ' && ctx.procedure.prepared[1] == ' ';
+  };
+  d.outcome = harness::run(setup, [](RunContext& ctx) {
+    std::memset(ctx.procedure.prepared, 0, sizeof ctx.procedure.prepared);
+    scanProcedureDivision(ctx);
+  });
+  return d;
+}
+
+}  // namespace
+
+TEST(PassTwo, HeadersCommentsCopiedLinesAndLabelsWithoutText) {
+  Division d = runDivision({src("MAIN SECTION."), src("P1."), src("COMMENT", '*'), src("+COPIED"), src("P2."),
+                            src("LONGPARAGRAPH."), src("P3.")});
+  EXPECT_EQ(d.outcome.exitStatus, 0);
+  std::vector<std::string> expected = {
+      out(1),
+      outAt8(2, "    EJECT"),
+      out(3),
+      outAt8(4, "PROCEDURE DIVISION."),
+      out(5),
+      outAt8(6, "MAIN SECTION."),
+      outAt8(7, "TAG001."),  // a label whose paragraph has no text stands alone
+      out(8, "*COMMENT"),
+      outAt8(9, "+COPIED"),
+      outAt8(10, "TAG002."),
+      out(11),
+      outAt8(12, "LONGPARAGRAPH."),
+      outAt8(13, "TAG003."),
+      out(14),
+      outAt8(15, "END-OF-SOURCE-LISTING."),
+  };
+  EXPECT_EQ(d.outcome.output, expected);
+  EXPECT_FALSE(d.outcome.exists("WORK.WRK"));
+}
+
+TEST(PassTwo, ContinuedLiteralJoinsAndAPeriodInColumn72EndsItsSentence) {
+  std::string literal = "    DISPLAY 'ABC" + std::string(49, 'X');  // to column 72
+  std::string period = "    MOVE " + std::string(55, 'A') + ".";    // period in column 72
+  Division first = runDivision({src(literal), src("    'DEF' UPON X.", '-')});
+  EXPECT_EQ(first.lastPrepared, "DISPLAY 'ABC" + std::string(49, 'X') + "DEF' UPON X. ");
+  EXPECT_TRUE(first.prefixBlank);
+  Division second = runDivision({src("P1."), src(period), src("    GO TO P1.")});
+  EXPECT_EQ(second.lastPrepared, "MOVE " + std::string(55, 'A') + ". GO TO TAG001. ");
+}
+
+TEST(PassTwo, ContinuationWithoutQuoteWritesTheErrorBlockAroundAPendingLabel) {
+  Division d = runDivision({src("P1."), src("    MORE TEXT", '-'), src("P2.")});
+  EXPECT_EQ(d.outcome.exitStatus, 1);
+  std::vector<std::string> expected = {
+      out(1),
+      outAt8(2, "    EJECT"),
+      out(3),
+      outAt8(4, "PROCEDURE DIVISION."),
+      out(5, "*"),
+      out(6, "*** ERROR ***"),
+      out(7, "*"),
+      outAt8(8, "    MORE TEXT"),
+      out(9, "*"),
+      out(10, "*************"),
+      out(11, "*"),
+      outAt8(12, "TAG001."),  // the label waited outside the block
+      outAt8(13, "TAG002."),
+      out(14),
+      outAt8(15, "END-OF-SOURCE-LISTING."),
+  };
+  EXPECT_EQ(d.outcome.output, expected);
+  ASSERT_FALSE(d.outcome.messages.empty());
+  EXPECT_EQ(d.outcome.messages.back(), "ZR611 Terminating With Error(s).");
+  EXPECT_FALSE(d.outcome.exists("WORK.WRK"));
+}
+
+TEST(PassTwo, StatementTextOf10000CharactersEndsTheRunWithM) {
+  // Each line adds columns 12-72: 61 characters. 163 lines hold 9943.
+  std::vector<std::string> lines(163, src("    MOVE A TO B"));
+  EXPECT_EQ(runDivision(lines).outcome.exitStatus, 0);
+  lines.push_back(src("    MOVE C TO D"));
+  Division d = runDivision(lines);
+  EXPECT_EQ(d.outcome.exitStatus, 1);
+  const std::vector<std::string>& output = d.outcome.output;
+  ASSERT_GE(output.size(), 2u);
+  EXPECT_EQ(output[output.size() - 2], e2e::card(src("    MOVE C TO D")));  // the last line read
+  EXPECT_EQ(output.back(), e2e::card("TERMINATING WITH ERROR M"));
+}
