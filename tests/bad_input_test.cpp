@@ -29,6 +29,7 @@ void writeTables(const std::string& folder) {
                                               tableLine(" MOVE ", '1', "06") +
                                               tableLine(" DISPLAY ", '1', "09"));
   e2e::writeFile(folder + "/INDENT2.VRT", "");
+  e2e::writeFile(folder + "/LABELS.VRT", "Q1Q2Q3Q4Q5Q6Q7\r\nQ8Q9QAQBQCQDQE\r\n");
 }
 
 // Procedure-Division-only answers for zr611.
