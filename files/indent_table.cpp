@@ -1,5 +1,6 @@
 #include "files/indent_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -51,18 +52,44 @@ int comparedLength(const IndentSlot& slot) {
 void buildIndentIndex(IndentTable& table) {
   int count = 0;
   while (count < kIndentSlots && !isEndMark(table.slots[count])) ++count;
-  std::uint16_t sizes[256] = {};
-  for (int i = 0; i < count; ++i) ++sizes[static_cast<unsigned char>(table.slots[i].key[0])];
-  std::uint16_t next[256];
+  for (auto& first : table.firstSingle) first = kIndentSlots;
+  // Counting sort by the pair of first characters keeps file order inside
+  // each pair.
+  static_assert(kIndentSlots <= 256, "slot numbers are kept in one byte");
+  std::uint16_t sizes[256] = {};  // pair entries per first character
+  for (int i = 0; i < count; ++i) {
+    const IndentSlot& slot = table.slots[i];
+    unsigned char first = static_cast<unsigned char>(slot.key[0]);
+    if (comparedLength(slot) == 1) {
+      if (table.firstSingle[first] == kIndentSlots) table.firstSingle[first] = static_cast<std::uint16_t>(i);
+    } else {
+      ++sizes[first];
+    }
+  }
   std::uint16_t start = 0;
   for (int c = 0; c < 256; ++c) {
     table.firstOfCharacter[c] = start;
-    next[c] = start;
     start = static_cast<std::uint16_t>(start + sizes[c]);
   }
   table.firstOfCharacter[256] = start;
-  for (int i = 0; i < count; ++i)
-    table.order[next[static_cast<unsigned char>(table.slots[i].key[0])]++] = static_cast<std::uint8_t>(i);
+  table.pairCount = start;
+  // Inside each first character, order by the second (stable insertion).
+  std::uint16_t filled[256] = {};
+  for (int i = 0; i < count; ++i) {
+    const IndentSlot& slot = table.slots[i];
+    if (comparedLength(slot) == 1) continue;
+    unsigned char first = static_cast<unsigned char>(slot.key[0]);
+    std::uint16_t key = static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(slot.key[1]));
+    int begin = table.firstOfCharacter[first];
+    int at = begin + filled[first]++;
+    while (at > begin && table.pairKey[at - 1] > key) {
+      table.pairKey[at] = table.pairKey[at - 1];
+      table.pairSlot[at] = table.pairSlot[at - 1];
+      --at;
+    }
+    table.pairKey[at] = key;
+    table.pairSlot[at] = static_cast<std::uint8_t>(i);
+  }
   table.indexed = true;
 }
 
@@ -92,10 +119,22 @@ void findIndentEntry(const IndentTable& table, const char* text, int available, 
   result.found = false;
   if (table.indexed) {
     unsigned char first = available > 0 ? static_cast<unsigned char>(text[0]) : ' ';
-    for (int i = table.firstOfCharacter[first]; i < table.firstOfCharacter[first + 1]; ++i) {
-      const IndentSlot& slot = table.slots[table.order[i]];
-      if (matches(slot, text, available)) return take(slot, result);
+    unsigned char second = available > 1 ? static_cast<unsigned char>(text[1]) : ' ';
+    std::uint16_t key = static_cast<std::uint16_t>(first << 8 | second);
+    // An entry comparing one character matches whenever the first does; an
+    // earlier entry of the pair's list may still come before it.
+    int best = table.firstSingle[first];
+    const std::uint16_t* begin = table.pairKey + table.firstOfCharacter[first];
+    const std::uint16_t* end = table.pairKey + table.firstOfCharacter[first + 1];
+    for (const std::uint16_t* at = std::lower_bound(begin, end, key); at != end && *at == key; ++at) {
+      int slot = table.pairSlot[at - table.pairKey];
+      if (slot > best) break;
+      if (matches(table.slots[slot], text, available)) {
+        best = slot;
+        break;
+      }
     }
+    if (best < kIndentSlots) take(table.slots[best], result);
     return;
   }
   for (const IndentSlot& slot : table.slots) {

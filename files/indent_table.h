@@ -28,12 +28,17 @@ struct IndentSlot {
 struct IndentTable {
   IndentSlot slots[kIndentSlots];  // ended by a slot whose key[0] is 0xFF
   // Lookup index, built by loadIndentTable (or buildIndentIndex after the
-  // slots were filled by hand): the entries' slot numbers grouped by the
-  // first key character, each group in file order. Without it a lookup
-  // searches the slots one by one.
+  // slots were filled by hand). Entries that compare two characters or more
+  // are listed by their first two key characters (pairKey, ascending; equal
+  // pairs in file order), with the range of each first character; for each
+  // first character, the first entry that compares one character only.
+  // Without the index a lookup searches the slots one by one.
   bool indexed = false;
-  std::uint16_t firstOfCharacter[257];  // group of byte c: order[first[c]] .. order[first[c+1]-1]
-  std::uint8_t order[kIndentSlots];
+  std::uint16_t pairCount;
+  std::uint16_t firstOfCharacter[257];  // pair entries of byte c: [first[c], first[c+1])
+  std::uint16_t pairKey[kIndentSlots];  // first key byte * 256 + second key byte
+  std::uint8_t pairSlot[kIndentSlots];
+  std::uint16_t firstSingle[256];       // slot number, or kIndentSlots when none
 };
 
 struct IndentLookup {

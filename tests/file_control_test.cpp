@@ -90,7 +90,7 @@ TEST(ParagraphText, QuotationMarkDelimitsLiteralsWhenChosen) {
   EXPECT_EQ(g.ends, (std::vector<int>{18, 21}));
 }
 
-TEST(SelectClauses, SpecEditExampleGivesNameAssignOrganizationAccess) {
+TEST(SelectClauses, TwoLineEntryGivesNameAssignOrganizationAccess) {
   auto e = entriesOf({"SELECT IN-FILE ASSIGN TO UT-S-INPUT",
                       "ORGANIZATION IS SEQUENTIAL ACCESS MODE IS SEQUENTIAL."});
   ASSERT_EQ(e.size(), 1u);

@@ -313,3 +313,34 @@ TEST(ScanRecords, Zr612ProcedureOnlyRunKeepsBlankLines) {
   expectRecords(scan({src("    MOVE A TO B."), src("    NOTE NOT"), src(""), src("    ENDED.")}, Variant::Zr612, {}, true),
                 {statementRec('4', "", "MOVE A TO B."), lineRec('6', "    NOTE NOT"), lineRec('6', "    ENDED."), kEndRec});
 }
+
+TEST(ScanRecords, EjectLinesHandedOverByTheReaderBecomeCopiedLines) {
+  // The cards are given to the scan directly, as the reader hands them over
+  // while ctx.deliverEjectLines is set.
+  std::vector<std::string> cards = {src("P1."),           src("    NOTE FIRST"), src("    EJECT"),
+                                    src("    MORE NOTE"), src("EJECT  X"),      src("P2."),
+                                    src("    EJECT."),    src("EJECT", '*')};
+  harness::RunSetup setup;
+  harness::RunOutcome outcome = harness::run(setup, [cards](RunContext& ctx) {
+    ctx.files.OPEN(2, 'N');
+    clearParagraphTable611(ctx.paragraphs);
+    std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
+    for (const std::string& c : cards) {
+      ctx.currentCard.clear();
+      ctx.currentCard.put(1, c);
+      scanProcedureLine(ctx);
+    }
+    ctx.files.CLOSE(2);
+  });
+  expectRecords(e2e::outputLines(outcome.file("REWRITE.WRK")),
+                {
+                    statementRec('3', "TAG001. ", ""),
+                    lineRec('6', "    NOTE FIRST"),
+                    lineRec('5', "    EJECT"),  // the NOTE paragraph goes on after it
+                    noteParagraphRec("MORE NOTE"),
+                    lineRec('5', "EJECT  X"),
+                    statementRec('3', "TAG002. ", ""),
+                    statementRec('4', "", "EJECT."),
+                    lineRec('6', "EJECT", '*'),
+                });
+}

@@ -1,0 +1,85 @@
+// Internal to the statement layout: the engine that walks one batch of
+// statement text. statement_layout.cpp holds the character loop, overflow and
+// line placing; statement_layout_classes.cpp the keyword class actions and
+// the word-copy steps. Not for use outside these two files.
+#pragma once
+
+#include "procedure_division/statement_layout.h"
+
+struct RunContext;
+struct IndentTable;
+
+class StatementLayout {
+ public:
+  StatementLayout(RunContext& ctx, const char* text, int length);
+  void run();
+
+ private:
+  // Where the character loop goes next.
+  enum class Step { Next, CopyCharacter, EndSentence, Done };
+
+  // Character loop.
+  void startSentence();
+  Step lookAtCharacter();
+  Step copyCharacter();
+  Step overflow();
+  Step moveWordLeft();
+  Step endSentence();
+  void finish();
+
+  // Keyword class actions.
+  Step classAction(char code);
+  Step class1();
+  Step class2();
+  Step class3();
+  Step class4();
+  Step class5();
+  Step class6();
+  Step class7();
+  Step class8();
+  Step class9();
+
+  // Copy steps.
+  void copyWord();
+  void copyTwoWords();
+  void copyThreeWords();
+  void labelShift();
+  // Places one word (an optional leading blank, then the characters up to the
+  // next blank); with periodRule a period followed by a blank ends it and the
+  // sentence. Returns false when the sentence ended.
+  bool placeWord(bool periodRule);
+  void breakInsideWord();
+
+  // Line handling.
+  int indentation() const;
+  void startLine(int position);
+  bool lineHoldsText() const;
+  void flush();
+  void flushIfText();
+  void writeStatementLine();
+  void placeLine();
+  void resetSentenceState();
+  int literalLimit() const;
+  int minimumPosition() const;
+  void recordBreak();
+  void continueLiteral();
+
+  // Text handling.
+  bool atEnd() const { return pos_ >= length_; }
+  char current() const { return pos_ < length_ ? text_[pos_] : ' '; }
+  bool periodEndsHere() const;
+  void skipABlank();
+  void skipBlanks();
+  bool lookUp();
+  void deeper();
+  void shallower();
+  void savedShallower();
+
+  RunContext& ctx_;
+  LayoutState& s_;
+  const char* text_;
+  int length_;
+  int pos_ = 0;
+  char quote_;
+  bool zr612_;
+};
