@@ -4,7 +4,7 @@
 000400   AUTHOR.   B OKAFOR.                                            CPYMEM  
 000500   DATE-WRITTEN.   1989-06-30.                                    CPYMEM  
 000600* --------------------------------------------------              CPYMEM  
-000700 ENVIRONMENT    DIVISION.                                         CPYMEM  
+000700 ENVIRONMENT DIVISION.                                            CPYMEM  
 000800 CONFIGURATION SECTION.                                           CPYMEM  
 000900 SOURCE-COMPUTER.   GNU-LINUX.                                    CPYMEM  
 001000 OBJECT-COMPUTER.   GNU-LINUX.                                    CPYMEM  
