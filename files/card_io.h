@@ -4,14 +4,20 @@
 // Promise to callers:
 // - readCard leaves the next significant line in ctx.currentCard, or sets
 //   ctx.endOfInput (currentCard then keeps the last line read). Blank lines
-//   are dropped (unless keepBlankLines), EJECT lines written at once, SKIPn
+//   are dropped (unless keepBlankLines, or for the whole of a zr612
+//   Procedure-Division-only run), EJECT lines written at once, SKIPn
 //   lines dropped, area-A text shifted to column 8.
 // - writeLine writes ctx.outputLine numbered (sequence number in 1-6, program
 //   name in 73-80) and blanks it; writeUnnumbered writes it as it stands.
 // - After every record read or written the keyboard is polled; Esc ends the
 //   run through cancelRun.
 // - gatherEntryText adds currentCard to ctx.entry; entry.complete tells
-//   whether the entry's terminating period has been met.
+//   whether the entry's terminating period has been met, entry.end its
+//   length. A new entry blanks the buffer and ctx.dataEntry. A further line
+//   added to an entry of 10000 characters ends the run with fatal error "L";
+//   the line before it may run past 10000, into the buffer's spare room.
+// - putWorkRecord/getWorkRecord move ctx.workRecord to and from the work
+//   file (FILE2); at its end endOfWork is set and the record is all blanks.
 #pragma once
 
 struct RunContext;

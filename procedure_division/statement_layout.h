@@ -5,10 +5,11 @@
 // Promise to callers: every finished line is written through writeLine; a
 // pending paragraph label (columns 8-15 of the OutputLine, labelPending) goes
 // out on the first line written, and labelPending is off when the call
-// returns. Text of any length is laid out in one pass; nothing is written
-// beyond column 72, no character of the text is dropped or written twice
-// (except the period that a class 2 keyword meets, which also opens the next
-// line), and nothing is allocated.
+// returns. Text of any length is laid out in one pass without allocation;
+// nothing is written beyond column 72 and no character of the text is lost
+// or written twice (the one exception being the period that the word of a
+// class 2 keyword carries, which also stands on a line of its own after it).
+// Nothing of the layout state carries into the next call except breakPoint.
 #pragma once
 
 struct RunContext;
@@ -19,7 +20,7 @@ struct LayoutState {
   bool labelPending = false;  // a label stands in columns 8-15 of the OutputLine
 
   // The StatementLine under construction; position 0 goes to column 12 or 16.
-  char line[kStatementLinePositions];
+  char line[kStatementLinePositions]{};
   int position = 0;        // where the next character goes
   long lineSerial = 0;     // counts the lines started, to tell lines apart
 

@@ -4,21 +4,26 @@ namespace {
 constexpr int kEsc = 0x1b;
 }
 
+void KeyDecoder::giveBack(int b) {
+  if (b >= 0 && pendingCount_ < kMaxPending) pending_[pendingCount_++] = static_cast<unsigned char>(b);
+}
+
 int KeyDecoder::take() {
-  if (pending_ != ByteSource::kNone) {
-    int b = pending_;
-    pending_ = ByteSource::kNone;
+  if (pendingCount_ > 0) {
+    int b = pending_[0];
+    for (int i = 1; i < pendingCount_; ++i) pending_[i - 1] = pending_[i];
+    --pendingCount_;
     return b;
   }
   return bytes_.next();
 }
 
 int KeyDecoder::takeWithin() {
-  if (pending_ != ByteSource::kNone) return take();
+  if (pendingCount_ > 0) return take();
   return bytes_.nextWithin(escapeWaitMs_);
 }
 
-bool KeyDecoder::keyWaiting() { return pending_ != ByteSource::kNone || bytes_.waiting(); }
+bool KeyDecoder::keyWaiting() { return pendingCount_ > 0 || bytes_.waiting(); }
 
 Key KeyDecoder::readKey() {
   for (;;) {
@@ -46,15 +51,18 @@ Key KeyDecoder::readKey() {
 Key KeyDecoder::decodeEscape() {
   int b = takeWithin();
   if (b < 0) return Key{Key::Escape, 0};  // nothing followed (or the end)
-  if (b == 'O') {  // SS3 form of the arrows
+  if (b == 'O') {  // SS3: the arrows, and keys without identity (F1-F4, Home, End)
     int f = takeWithin();
     if (f == 'C') return Key{Key::Right, 0};
     if (f == 'D') return Key{Key::Left, 0};
-    if (f >= 0 && (f < 0x40 || f > 0x7e)) pending_ = f;  // not part of it: keep the byte
-    return Key{Key::NoIdentity, 0};
+    if (f == 'A' || f == 'B' || f == 'F' || f == 'H' || (f >= 'P' && f <= 'S')) return Key{Key::NoIdentity, 0};
+    // Esc, then O typed (and whatever followed it)
+    giveBack('O');
+    giveBack(f);
+    return Key{Key::Escape, 0};
   }
   if (b != '[') {  // Esc, then an ordinary key
-    pending_ = b;
+    giveBack(b);
     return Key{Key::Escape, 0};
   }
   // Control sequence: parameter bytes 0x30-0x3F, intermediates 0x20-0x2F,
@@ -78,7 +86,7 @@ Key KeyDecoder::decodeEscape() {
     }
     // Broken sequence: what it holds so far has no identity; a byte that
     // cannot belong to it is kept for the next key.
-    if (c >= 0) pending_ = c;
+    giveBack(c);
     return Key{Key::NoIdentity, 0};
   }
 }

@@ -5,9 +5,10 @@
 // Decoding: CR or LF is Enter, and an LF right after a CR belongs to that
 // Enter; 0x7F is Backspace; Tab is Tab; the sequences ESC [ C / ESC O C and
 // ESC [ D / ESC O D are Right and Left, ESC [ 3 ~ is Delete; any other escape
-// sequence is a key without identity. An ESC that no sequence byte follows
-// within a short wait (at once, when the bytes do not come from a terminal)
-// is Esc. Every other byte is a character key, Ctrl+H (0x08) included.
+// sequence (ESC [ ... final byte; ESC O with A, B, F, H, P-S) is a key
+// without identity. An ESC that no sequence byte follows within a short wait
+// (at once, when the bytes do not come from a terminal) is Esc, and what
+// follows it is read as keys of its own (ESC O U is Esc, O, U). Every other byte is a character key, Ctrl+H (0x08) included.
 // After the last byte every read gives EndOfInput.
 #pragma once
 
@@ -44,12 +45,15 @@ class KeyDecoder : public KeySource {
   bool keyWaiting() override;
 
  private:
+  void giveBack(int b);  // a byte read ahead, for the next key (ignored when < 0)
   int take();
   int takeWithin();
   Key decodeEscape();
 
   ByteSource& bytes_;
   int escapeWaitMs_;
-  int pending_ = ByteSource::kNone;  // a byte read ahead and given back
+  static constexpr int kMaxPending = 2;
+  unsigned char pending_[kMaxPending];  // bytes read ahead and given back, oldest first
+  int pendingCount_ = 0;
   bool afterCarriageReturn_ = false;
 };

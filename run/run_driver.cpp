@@ -35,6 +35,7 @@ void resetRun(RunContext& ctx) {
   ctx.identEnv.identification.clear();
   std::memcpy(ctx.identEnv.identification.programId, ctx.options.programName,
               sizeof ctx.identEnv.identification.programId);
+  ctx.identEnv.fileControl.reset();
   std::memset(ctx.workRecord.text, ' ', sizeof ctx.workRecord.text);
   ctx.outputLine.clear();
   ctx.endOfInput = false;

@@ -7,15 +7,13 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "data_division/data_division.h"
-#include "files/card_io.h"
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
-#include "tests/support/run_harness.h"
 
 namespace {
 
@@ -40,7 +38,8 @@ struct Options {
 
 // Runs each entry text through formatDataEntry in one run; returns the
 // written lines, columns 1-72 with the sequence field blanked, right-trimmed.
-std::vector<std::string> layout(std::initializer_list<std::string> entries, Options o = {}) {
+std::vector<std::string> layout(const std::vector<std::string>& entries, Options o = {},
+                                std::vector<DataEntry>* parsed = nullptr) {
   e2e::TempDir dir;
   char* previous = getcwd(nullptr, 0);
   EXPECT_EQ(chdir(dir.path().c_str()), 0);
@@ -64,6 +63,7 @@ std::vector<std::string> layout(std::initializer_list<std::string> entries, Opti
       ctx.entry.end = static_cast<int>(text.size());
       ctx.dataEntry.clear();
       formatDataEntry(ctx);
+      if (parsed) parsed->push_back(ctx.dataEntry);
       EXPECT_TRUE(ctx.outputLine.blank(1, kOutputColumns)) << text;
     }
     std::string path = ctx.files.hostPath(3);
@@ -271,8 +271,8 @@ TEST(DataEntryLayout, LevelTable02To07) {
                    at({{29, "66"}, {32, "H RENAMES F."}})}));
 }
 
-// A whole program: its Data Division reformatted must still compile and, run,
-// print what the original prints.
+// Whole programs through the real zr611: the output file as expected, and,
+// compiled, printing what the original prints.
 std::vector<std::string> fixtureLines(const std::string& name) {
   std::string text = e2e::readFile(std::string(ZR_SOURCE_DIR) + "/tests/fixtures/data/" + name);
   std::vector<std::string> lines;
@@ -282,31 +282,6 @@ std::vector<std::string> fixtureLines(const std::string& name) {
     if (to == std::string::npos) to = text.size();
     lines.push_back(text.substr(from, to - from));
     from = to + 1;
-  }
-  return lines;
-}
-
-// The reformatted Data Division: from its header to the line before the
-// Procedure Division header.
-std::vector<std::string> reformattedDataDivision(const std::vector<std::string>& program,
-                                                 int margin) {
-  harness::RunSetup setup;
-  setup.input = program;
-  setup.options.pictureMargin = margin;
-  setup.options.clauseColumn = margin > 0 ? margin + 1 : 1;
-  std::memcpy(setup.options.programName, "RICHWS  ", 8);
-  harness::RunOutcome outcome = harness::run(setup, [](RunContext& ctx) {
-    do readCard(ctx);
-    while (!ctx.endOfInput && !ctx.currentCard.has(8, "DATA DIVISION"));
-    ctx.identificationWritten = true;
-    dataDivision(ctx);
-  });
-  std::vector<std::string> lines;
-  bool inData = false;
-  for (const std::string& line : outcome.output) {
-    if (line.size() >= 25 && line.compare(7, 18, "PROCEDURE DIVISION") == 0) break;
-    if (line.size() >= 21 && line.compare(7, 14, "DATA DIVISION.") == 0) inData = true;
-    if (inData) lines.push_back(line);
   }
   return lines;
 }
@@ -324,7 +299,8 @@ Compiled compileAndRun(const e2e::TempDir& dir, const std::string& name,
   e2e::writeFile(source, joined);
   std::string binary = dir.file(name);
   std::string log = dir.file(name + ".log");
-  std::string compile = "cobc -x -fixed -flisting-statements=ok -o '" + binary + "' '" + source + "' > '" + log + "' 2>&1";
+  std::string compile = "cobc -x -fixed -flisting-statements=ok -o '" + binary + "' '" + source +
+                        "' > '" + log + "' 2>&1";
   Compiled result;
   result.status = std::system(compile.c_str());
   if (result.status != 0) {
@@ -337,36 +313,157 @@ Compiled compileAndRun(const e2e::TempDir& dir, const std::string& name,
   return result;
 }
 
-TEST(DataEntryLayoutProgram, ReformattedWorkingStorageCompilesAndRunsAlike) {
-  if (std::system("command -v cobc > /dev/null 2>&1") != 0) GTEST_SKIP() << "cobc not installed";
-  std::vector<std::string> program = fixtureLines("rich_working_storage.cbl");
-  std::size_t dataAt = 0, procedureAt = 0;
-  for (std::size_t i = 0; i < program.size(); ++i) {
-    if (program[i].find("DATA DIVISION.") != std::string::npos) dataAt = i;
-    if (program[i].find("PROCEDURE DIVISION.") != std::string::npos) procedureAt = i;
+bool haveCobc() { return std::system("command -v cobc > /dev/null 2>&1") == 0; }
+
+// The dialog's answers: program name, quote, procedure-only, level numbers,
+// short FILLER, short PICTURE, margin, B margin, the two tables, input, work
+// file, output, XREF. An empty answer is Enter on the default.
+struct Answers {
+  std::string quote, levels, shortFiller, shortPicture, margin;
+  std::string text(const std::string& name) const {
+    return name + "\n" + quote + "\n\n" + levels + "\n" + shortFiller + "\n" + shortPicture +
+           "\n" + margin + "\n\n\n\nSOURCE.CBL\n\nRESULT.CBL\n\n";
   }
-  ASSERT_LT(dataAt, procedureAt);
-  e2e::TempDir dir;
-  Compiled original = compileAndRun(dir, "original", program);
-  ASSERT_EQ(original.status, 0) << original.output;
-  for (int margin : {40, 0, 25, 45}) {
-    SCOPED_TRACE("margin " + std::to_string(margin));
-    std::vector<std::string> data = reformattedDataDivision(program, margin);
-    ASSERT_GT(data.size(), 20u);
-    std::vector<std::string> spliced(program.begin(), program.begin() + static_cast<long>(dataAt));
-    spliced.insert(spliced.end(), data.begin(), data.end());
-    spliced.insert(spliced.end(), program.begin() + static_cast<long>(procedureAt), program.end());
-    for (const std::string& line : data) {
-      EXPECT_EQ(line.size(), 80u) << line;
-      if (line.size() == 80) {
-        EXPECT_EQ(line.substr(72), "RICHWS  ") << line;
-      }
-    }
-    Compiled reformatted = compileAndRun(dir, "margin" + std::to_string(margin), spliced);
+};
+
+// A run of the real zr611 on a fixture program; the whole output file.
+std::vector<std::string> reformat(const e2e::TempDir& dir, const std::string& fixture,
+                                  const std::string& name, const Answers& answers) {
+  e2e::copyDefaultTables(dir.path());
+  e2e::writeFile(dir.file("SOURCE.CBL"), e2e::crlfLines(fixtureLines(fixture)));
+  e2e::RunResult run = e2e::runProgram("zr611", dir.path(), answers.text(name));
+  EXPECT_EQ(run.exitStatus, 0) << run.transcript;
+  EXPECT_FALSE(run.timedOut);
+  return e2e::outputLines(e2e::readFile(dir.file("RESULT.CBL")));
+}
+
+struct ProgramCase {
+  const char* fixture;
+  const char* name;
+  Answers answers;
+  const char* expected;  // whole output file, or nullptr
+};
+
+TEST(DataEntryLayoutProgram, ReformattedProgramsCompileAndRunAlike) {
+  const ProgramCase cases[] = {
+      {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "40"}, "rich_working_storage_m40.out"},
+      {"rich_working_storage.cbl", "RICHWS", {}, "rich_working_storage_defaults.out"},
+      {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "25"}, nullptr},
+      {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "45"}, nullptr},
+      {"levels_and_short_forms.cbl", "LEVELS", {"D", "02,03,04,05,06,07", "Y", "Y", "25"},
+       "levels_and_short_forms_m25.out"},
+      {"levels_and_short_forms.cbl", "LEVELS", {"D", "", "N", "N", "40"}, nullptr},
+  };
+  for (const ProgramCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fixture) + " margin '" + c.answers.margin + "'");
+    e2e::TempDir dir;
+    std::vector<std::string> output = reformat(dir, c.fixture, c.name, c.answers);
     std::string listing;
-    for (const std::string& line : data) listing += line + "\n";
+    for (const std::string& line : output) listing += line + "\n";
+    if (c.expected) {
+      EXPECT_EQ(output, fixtureLines(c.expected)) << listing;
+    }
+    if (!haveCobc()) continue;
+    Compiled original = compileAndRun(dir, "original", fixtureLines(c.fixture));
+    ASSERT_EQ(original.status, 0) << original.output;
+    Compiled reformatted = compileAndRun(dir, "reformatted", output);
     ASSERT_EQ(reformatted.status, 0) << reformatted.output << listing;
     EXPECT_EQ(reformatted.output, original.output) << listing;
+  }
+}
+
+// Entries made of random clause words, names and literals: every line stays
+// within columns 7-72, column 7 holds only a continuation hyphen, and the
+// run never stops or hangs.
+std::string randomEntry(std::mt19937& random) {
+  static const char* const kWords[] = {
+      "PIC", "PICTURE", "IS", "X(10)", "S9(5)V99", "VALUE", "VALUES", "ARE", "ALL", "OCCURS",
+      "3", "TO", "TIMES", "DEPENDING", "ON", "INDEXED", "BY", "ASCENDING", "DESCENDING", "KEY",
+      "REDEFINES", "RENAMES", "THRU", "COMP", "COMP-3", "USAGE", "INDEX", "DISPLAY", "SYNC",
+      "LEFT", "SIGN", "LEADING", "TRAILING", "SEPARATE", "CHARACTER", "BLANK", "WHEN", "ZERO",
+      "JUSTIFIED", "RIGHT", "COPY", "FILLER", "SPACES", "-12", "9(18)V9(12)"};
+  static const char* const kLevels[] = {"01", "05", "88", "66", "77", "10", "5", "49"};
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto name = [&] {
+    std::string n(static_cast<std::size_t>(1 + pick(34)), 'N');
+    for (char& ch : n) ch = static_cast<char>('A' + pick(26));
+    return n;
+  };
+  auto literal = [&] {
+    std::string l = "'";
+    int length = pick(150);
+    for (int i = 0; i < length; ++i) l += pick(6) == 0 ? ' ' : static_cast<char>('A' + pick(26));
+    if (pick(8) == 0) l += "''X";
+    return l + "'";
+  };
+  std::string text = pick(20) == 0 ? "" : std::string(kLevels[pick(8)]) + " ";
+  text += name();
+  int words = pick(14);
+  for (int i = 0; i < words; ++i) {
+    int kind = pick(10);
+    std::string word = kind == 0 ? literal() : kind == 1 ? name() : kWords[pick(45)];
+    text += " " + word;
+  }
+  return text;
+}
+
+// The field's word, or "" when blank.
+template <std::size_t N>
+std::string word(const char (&field)[N]) {
+  std::string w(field, N);
+  return w.substr(0, w.find(' '));
+}
+
+TEST(DataEntryLayout, RandomEntriesStayInsideTheTextAreaAndKeepTheirWords) {
+  std::mt19937 random(611);
+  for (int margin : {0, 25, 33, 40, 41, 45}) {
+    SCOPED_TRACE("margin " + std::to_string(margin));
+    std::vector<std::string> entries;
+    for (int i = 0; i < 400; ++i) entries.push_back(randomEntry(random));
+    Options o;
+    o.margin = margin;
+    std::vector<DataEntry> parsed;
+    std::vector<std::string> lines = layout(entries, o, &parsed);
+    ASSERT_EQ(parsed.size(), entries.size());
+    // Each entry's lines, joined: continuation lines resume the literal.
+    std::vector<std::string> written;
+    std::string current;
+    for (std::string line : lines) {
+      EXPECT_TRUE(line[6] == ' ' || line[6] == '-') << line;
+      line.resize(72, ' ');  // a continued literal runs through column 72
+      if (line[6] == '-') {
+        std::size_t quote = line.find('\'', 7);
+        ASSERT_NE(quote, std::string::npos) << line;
+        current += line.substr(quote + 1);
+      } else {
+        current += " " + line.substr(7);
+      }
+      if (line.find_last_not_of(' ') != std::string::npos && line[line.find_last_not_of(' ')] == '.') {
+        written.push_back(current);
+        current.clear();
+      }
+    }
+    ASSERT_EQ(written.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+      const DataEntry& d = parsed[i];
+      SCOPED_TRACE(entries[i] + "\n" + written[i]);
+      std::vector<std::string> words;
+      if (d.levelNumber[0] != ' ') words.push_back(word(d.dataName));
+      if (d.valueFlag[0] != '8') {
+        for (const std::string& w : {word(d.pictureString), word(d.objectName),
+                                     word(d.indexName), word(d.keyName)})
+          words.push_back(w);
+        words.push_back(word(d.dependingName));
+      }
+      if (d.valueKind[0] == 'L' && d.dependingName[0] == ' ') {
+        std::string literal(d.valueText, sizeof d.valueText);
+        words.push_back(literal.substr(0, literal.find('\'', 1) + 1));
+      }
+      for (const std::string& w : words)
+        if (!w.empty()) {
+          EXPECT_NE(written[i].find(w), std::string::npos) << w;
+        }
+    }
   }
 }
 

@@ -128,4 +128,25 @@ TEST(FileEntryCompacting, EntryOfAnyLengthIsKeptWhole) {
   EXPECT_EQ(field(e.minimumSize), "80");
 }
 
+TEST(FileEntryRecognition, ArbitraryTextNeverLeavesTheFields) {
+  // Clause words, cut forms and stray characters in random order; every
+  // field must stay within its width and the scan must end.
+  const std::vector<std::string> words = {"DATA", "RECORD", "RECORDS", "IS", "ARE", "REPORT", "REPORTS", "CONTAINS",
+                                          "TO", "BLOCK", "LABEL", "STANDARD", "OMITTED", "RECORDING", "MODE", "R",
+                                          "'", "\"", ".", ",", ";", "12345678", "A-VERY-LONG-WORD-OF-FORTY-ONE-CHARACTERS-X"};
+  unsigned seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::string> lines = {"FD "};
+    for (int n = 0; n < 12; ++n) {
+      std::string line = "    ";
+      while (line.size() < 60) line += words[next() % words.size()] + std::string(next() % 3, ' ');
+      lines.push_back(next() % 5 == 0 ? "-" + line : line);
+    }
+    FileEntry e = recognise(lines);
+    EXPECT_LE(field(e.fileName).size(), 30u);
+    EXPECT_LE(field(e.minimumSize).size(), 5u);
+  }
+}
+
 }  // namespace

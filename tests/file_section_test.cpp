@@ -217,4 +217,23 @@ TEST(FileSectionHandOver, ProcedureDivisionHeader) {
   EXPECT_NE(run.fatalCode, 'K');
 }
 
+TEST(FileSectionRobustness, ArbitraryLineMixesEndCleanly) {
+  // Every run ends through the closing sequence: a fatal error or the end
+  // of the Procedure Division, never a crash or a hang.
+  const std::vector<std::string> pool = {
+      at(8, "FD  F1"), at(8, "SD  S1 DATA RECORD IS R."), at(12, "LABEL RECORDS ARE STANDARD"), at(12, "RECORD 80."),
+      comment(" NOTE"), at(12, "COPY LIB."), at(8, "+X"), at(8, "01  R PIC X."), at(8, "01  G."),
+      at(12, "05  E PIC 9 VALUE 'A.B"), "      -    'CONTINUED'.", at(12, "BLOCK 12345 RECORDS"),
+      at(8, "REPORT SECTION."), at(8, "77  X PIC X."), at(12, "'OPEN LITERAL"), at(8, "PROCEDURE DIVISION.")};
+  unsigned seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> source = {at(8, "FILE SECTION."), at(8, "FD  F0")};
+    for (int n = 0; n < 30; ++n) source.push_back(pool[next() % pool.size()]);
+    sections::SectionRun run = runSection(source, kFileSection, round % 2 ? Variant::Zr612 : Variant::Zr611);
+    EXPECT_FALSE(run.outcome.returned);
+    EXPECT_TRUE(run.outcome.failure.empty()) << run.outcome.failure;
+  }
+}
+
 }  // namespace

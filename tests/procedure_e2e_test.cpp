@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -187,4 +188,147 @@ TEST(Zr612ProcedureRun, CodesFromTheLabelsFileAndNamesWithoutACode) {
                                         });
   EXPECT_NE(result.run.transcript.find("ZR612 Finished."), std::string::npos);
   EXPECT_FALSE(result.exists("REWRITE.WRK"));
+}
+
+TEST(ProcedureRun, LabelsAtTheLimitsAndTheNameBeyondCapacity) {
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION.")};
+  for (int i = 1; i <= 2048; ++i) r.source.push_back(src("P" + std::to_string(i) + "."));
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 0);
+  ASSERT_EQ(result.output.size(), 4u + 2047u + 2u + 2u);
+  EXPECT_EQ(result.output[4], at8(5, "TAG001."));
+  EXPECT_EQ(result.output[4 + 998], at8(5 + 998, "TAG999."));
+  EXPECT_EQ(result.output[4 + 999], at8(5 + 999, "TG1000."));
+  EXPECT_EQ(result.output[4 + 2046], at8(5 + 2046, "TG2047."));
+  EXPECT_EQ(result.output[4 + 2047], out(5 + 2047));  // the 2048th keeps its name
+  EXPECT_EQ(result.output[4 + 2048], at8(5 + 2048, "P2048."));
+}
+
+TEST(Zr612ProcedureRun, ProcedureOnlyModeKeepsBlankLines) {
+  PdRun r;
+  r.program = "zr612";
+  r.labels = std::vector<std::string>{"L1L2"};
+  r.source = {src("IDENTIFICATION DIVISION."), "", src("PROCEDURE DIVISION."), src("P1."), src("    NOTE THE"), "",
+              src("    PARAGRAPH."), "", src("P2.")};
+  Result result = runProcedureOnly(r);
+  std::vector<std::string> expected = {at8(1, "IDENTIFICATION DIVISION."), out(2)};
+  for (const std::string& line : opening(3)) expected.push_back(line);
+  for (const std::string& line : {at8(7, "L1."), at8(8, "    NOTE THE"), out(9), at8(10, "    PARAGRAPH."), out(11),
+                                  at8(12, "L2."), out(13), at8(14, "END-OF-SOURCE-LISTING.")})
+    expected.push_back(line);
+  expectLines(result.output, expected);
+}
+
+namespace {
+
+std::vector<std::string> goldenLines(const std::string& name) {
+  std::vector<std::string> lines;
+  std::string text = fixture(name);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> fixtureSource(const std::string& name) {
+  std::vector<std::string> lines = e2e::outputLines(fixture(name));
+  return lines;
+}
+
+}  // namespace
+
+// relabel.cbl: sections, labels on the paragraph's first line, references
+// after PERFORM, GO TO, THRU, DEPENDING and in a subscript replaced but not in
+// a literal or in X-P1, an 8-character name kept, a sentence split by a
+// comment, NOTE paragraph and NOTE sentence, a "+" line inside a sentence, a
+// continued literal joined and broken again.
+TEST(ProcedureRun, RelabelledProgramWithMargin12And16) {
+  PdRun r;
+  r.source = fixtureSource("relabel.cbl");
+  expectLines(runProcedureOnly(r).output, goldenLines("relabel.out"));
+  r.bMargin = "16";
+  expectLines(runProcedureOnly(r).output, goldenLines("relabel_margin16.out"));
+}
+
+TEST(Zr612ProcedureRun, RelabelledProgramWithCodes) {
+  PdRun r;
+  r.program = "zr612";
+  r.labels = std::vector<std::string>{"A1B2  C3", "D4E5F6G7"};
+  r.source = fixtureSource("relabel.cbl");
+  expectLines(runProcedureOnly(r).output, goldenLines("relabel_zr612.out"));
+}
+
+TEST(ProcedureRun, ContinuationWithoutQuoteGivesTheErrorBlock) {
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION."), src("P1."), src("    MOVE A TO B"), src("    MORE TEXT", '-'),
+              src("    MOVE C TO D.")};
+  r.xref = "Y";
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 1);
+  std::vector<std::string> expected = opening();
+  for (const std::string& line : {out(5, "*"), out(6, "*** ERROR ***"), out(7, "*"), at8(8, "    MORE TEXT"),
+                                  out(9, "*"), out(10, "*************"), out(11, "*"),
+                                  at8(12, "TAG001. MOVE A TO B"), at8(13, "    MOVE C TO D."), out(14),
+                                  at8(15, "END-OF-SOURCE-LISTING.")})
+    expected.push_back(line);
+  expectLines(result.output, expected);
+  EXPECT_NE(result.run.transcript.find("ZR611 Terminating With Error(s)."), std::string::npos);
+  EXPECT_FALSE(asksForReport(result));
+  EXPECT_FALSE(result.exists("REWRITE.WRK"));
+}
+
+namespace {
+
+// Compiles a source file (CR LF and the end mark removed first) and runs it;
+// returns what it printed, or "compile failed".
+std::string compileAndRun(const e2e::TempDir& dir, const std::string& sourceFile, const std::string& name) {
+  std::string text = e2e::readFile(dir.file(sourceFile));
+  text = text.substr(0, text.find('\x1a'));
+  std::string plain;
+  for (char c : text)
+    if (c != '\r') plain += c;
+  e2e::writeFile(dir.file(name + ".cob"), plain);
+  std::string command = "cd '" + dir.path() + "' && cobc -x -fixed -flisting-statements=ok -o " + name + " " + name +
+                        ".cob >" + name + ".err 2>&1 && ./" + name + " >" + name + ".txt 2>&1";
+  if (std::system(command.c_str()) != 0) return "compile failed: " + e2e::readFile(dir.file(name + ".err"));
+  return e2e::readFile(dir.file(name + ".txt"));
+}
+
+bool haveCompiler() { return std::system("cobc --version >/dev/null 2>&1") == 0; }
+
+}  // namespace
+
+// shortnames.cbl: short paragraph names behind PERFORM ... THRU, PERFORM ...
+// TIMES, GO TO ... DEPENDING ON, a data name in a subscript, literals and a
+// continued literal. The relabelled program, laid out with the shipped
+// tables, compiles and prints what the original prints, in both programs and
+// both modes.
+TEST(RelabelledProgram, CompilesAndRunsTheSame) {
+  if (!haveCompiler()) GTEST_SKIP() << "cobc not installed";
+  e2e::TempDir dir;
+  e2e::copyDefaultTables(dir.path());
+  e2e::writeFile(dir.file("IN.CBL"), fixture("shortnames.cbl"));
+  e2e::writeFile(dir.file("LABELS.VRT"), e2e::crlfLines({"A1B2C3D4E5F6G7"}));
+  std::string expected = compileAndRun(dir, "IN.CBL", "original");
+  ASSERT_NE(expected.find("AT C3"), std::string::npos) << expected;
+
+  struct Case {
+    const char* program;
+    const char* answers;
+  } cases[] = {
+      {"zr611", "SHORTNM\n\nY\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+      {"zr611", "SHORTNM\n\nN\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+      {"zr612", "SHORTNM\n\nY\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+      {"zr612", "SHORTNM\n\nN\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\nN\n"},
+  };
+  for (const Case& c : cases) {
+    e2e::RunResult run = e2e::runProgram(c.program, dir.path(), c.answers);
+    ASSERT_EQ(run.exitStatus, 0) << c.program << run.transcript;
+    EXPECT_EQ(compileAndRun(dir, "OUT.CBL", "relabelled"), expected) << c.program << " " << c.answers;
+  }
 }

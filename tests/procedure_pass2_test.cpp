@@ -309,9 +309,14 @@ TEST(PassTwo, ContinuationWithoutQuoteWritesTheErrorBlockAroundAPendingLabel) {
 
 TEST(PassTwo, StatementTextOf10000CharactersEndsTheRunWithM) {
   // Each line adds columns 12-72: 61 characters. 163 lines hold 9943.
+  // A continuation line adds what follows its first quote: with the quote in
+  // column 16, 56 characters (9999 in all); in column 15, 57 (10000).
   std::vector<std::string> lines(163, src("    MOVE A TO B"));
+  lines.push_back(src("        'X", '-'));
   EXPECT_EQ(runDivision(lines).outcome.exitStatus, 0);
-  lines.push_back(src("    MOVE C TO D"));
+  lines.back() = src("       'X", '-');
+  EXPECT_EQ(runDivision(lines).outcome.exitStatus, 1);
+  lines.back() = src("    MOVE C TO D");
   Division d = runDivision(lines);
   EXPECT_EQ(d.outcome.exitStatus, 1);
   const std::vector<std::string>& output = d.outcome.output;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "procedure_division/statement_layout.h"
 #include "run/run_context.h"
+#include "tests/support/e2e.h"
 #include "tests/support/run_harness.h"
 
 namespace {
@@ -185,6 +188,9 @@ TEST(StatementLayoutSentences, PeriodsEndSentencesAndTheTextEnd) {
     {"a keyword inside a literal is not looked up",
      "MOVE 'X IF Y' TO C IF D MOVE E. ",
      {at(12, "MOVE 'X IF Y' TO C"), at(12, "IF D"), at(16, "MOVE E.")}},
+    {"the end of a sentence switches back to the primary table",
+     "EXEC SQL SELECT X FROM T. MOVE Y FROM Z. ",
+     {at(12, "EXEC SQL SELECT"), at(12, "X"), at(16, "FROM T."), at(12, "MOVE Y FROM Z.")}},
     {"class 9 at the end of the text still writes its line",
      "MOVE F AT END STOP",
      {at(12, "MOVE F"), at(16, "AT END STOP")}},
@@ -266,6 +272,17 @@ TEST(StatementLayoutLabels, Zr611LabelLine) {
     {"a literal on a later line of the label's sentence still reaches column 72",
      "MOVE A MOVE '" + letters(68) + "'. ",
      {at(8, "TAG001  MOVE A"), at(12, "MOVE '" + letters(55)), "-    '" + letters(13, 'D') + "'."}},
+  });
+}
+
+TEST(StatementLayoutLabels, Zr611LabelWithMargin16) {
+  Layout labelled;
+  labelled.label = "TAG002  ";
+  labelled.margin = 16;
+  expectCases(labelled, {
+    {"label in columns 8-15, every line from column 16",
+     "MOVE A MOVE B. MOVE C. ",
+     {at(8, "TAG002  MOVE A"), at(16, "MOVE B."), at(16, "MOVE C.")}},
   });
 }
 
@@ -379,3 +396,113 @@ TEST(StatementLayoutGenerated, NothingLostRepeatedOrBeyondColumn72) {
 }
 
 }  // namespace
+
+// Sample programs through the real binaries in Procedure-Division-only mode
+// with the shipped indent tables: whole output compared with the reviewed
+// layout in tests/fixtures/layout, compiled with GnuCOBOL and, where they
+// run, run against the original.
+namespace samples {
+
+std::string fixturePath(const std::string& name) {
+  return std::string(ZR_SOURCE_DIR) + "/tests/fixtures/layout/" + name;
+}
+
+std::vector<std::string> fixtureLines(const std::string& name) {
+  std::vector<std::string> lines;
+  std::string text = e2e::readFile(fixturePath(name)), line;
+  for (char c : text) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+struct Sample {
+  std::string program = "zr611";
+  std::string source;     // fixture name
+  std::string margin;     // zr611: typed at the B margin question ("" keeps 12)
+};
+
+struct SampleRun {
+  std::unique_ptr<e2e::TempDir> folder = std::make_unique<e2e::TempDir>();
+  e2e::RunResult run;
+  std::vector<std::string> output;
+};
+
+SampleRun reformat(const Sample& s) {
+  SampleRun r;
+  e2e::copyDefaultTables(r.folder->path());
+  e2e::writeFile(r.folder->file("IN.CBL"), e2e::crlfLines(fixtureLines(s.source)));
+  std::string answers = "SAMPLE\n\nY\n";
+  if (s.program == "zr612") {
+    e2e::writeFile(r.folder->file("LABELS.VRT"), "");
+    answers += "\n";
+  } else {
+    answers += s.margin + "\n";
+  }
+  answers += "\n\nIN.CBL\n\nOUT.CBL\nN\n";
+  r.run = e2e::runProgram(s.program, r.folder->path(), answers);
+  r.output = e2e::outputLines(e2e::readFile(r.folder->file("OUT.CBL")));
+  return r;
+}
+
+bool haveCobc() { return std::system("cobc --version > /dev/null 2>&1") == 0; }
+
+// Writes the lines as a plain source file and runs a shell command on it in
+// the folder; returns the command's status.
+int shell(const std::string& folder, const std::string& command) {
+  return std::system(("cd '" + folder + "' && " + command).c_str());
+}
+
+void writeSource(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  e2e::writeFile(path, text);
+}
+
+struct Expectation {
+  Sample sample;
+  std::string expected;  // fixture with the whole output
+  bool compiles = true;  // GnuCOBOL can check it (no embedded SQL)
+  bool runs = true;      // compiled and run against the original
+};
+
+TEST(StatementLayoutSamples, ShippedTablesLayOutCompilableSources) {
+  const std::vector<Expectation> expectations = {
+      {{"zr611", "NESTED.CBL", ""}, "NESTED.611", true, true},
+      {{"zr611", "NESTED.CBL", "16"}, "NESTED.M16", true, false},
+      {{"zr612", "NESTED.CBL", ""}, "NESTED.612", true, false},
+      {{"zr611", "READS.CBL", ""}, "READS.611", true, true},
+      {{"zr611", "SQL.CBL", ""}, "SQL.611", false, false},
+  };
+  const bool cobc = haveCobc();
+  for (const Expectation& e : expectations) {
+    SCOPED_TRACE(e.expected);
+    SampleRun r = reformat(e.sample);
+    ASSERT_EQ(r.run.exitStatus, 0) << r.run.transcript;
+    EXPECT_EQ(r.output, fixtureLines(e.expected));
+    if (!cobc || !e.compiles) continue;
+    const std::string& dir = r.folder->path();
+    writeSource(r.folder->file("out.cbl"), r.output);
+    EXPECT_EQ(shell(dir, "cobc -fsyntax-only -flisting-statements=ok -fixed out.cbl > cobc.txt 2>&1"), 0)
+        << e2e::readFile(r.folder->file("cobc.txt"));
+    if (!e.runs) continue;
+    writeSource(r.folder->file("orig.cbl"), fixtureLines(e.sample.source));
+    ASSERT_EQ(shell(dir, "cobc -x -fixed -o orig orig.cbl > build.txt 2>&1 && "
+                         "cobc -x -fixed -flisting-statements=ok -o new out.cbl >> build.txt 2>&1"),
+              0)
+        << e2e::readFile(r.folder->file("build.txt"));
+    ASSERT_EQ(shell(dir, "./orig > orig.txt 2>&1 && ./new > new.txt 2>&1"), 0);
+    const std::string printed = e2e::readFile(r.folder->file("orig.txt"));
+    EXPECT_FALSE(printed.empty());
+    EXPECT_EQ(e2e::readFile(r.folder->file("new.txt")), printed);
+  }
+  if (!cobc) GTEST_SKIP() << "cobc not installed: outputs compared, not compiled";
+}
+
+}  // namespace samples
