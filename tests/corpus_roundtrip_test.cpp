@@ -27,17 +27,18 @@ struct AnswerSet {
   // Answers before the input-file question (after the program name).
   std::string beforeTables;
   bool xref;
+  bool shortFiller;
 };
 
 const std::vector<AnswerSet>& answerSets() {
   static const std::vector<AnswerSet> sets = {
       // Enter everywhere: apostrophe, full run, default levels and forms,
       // no margin, B margin 12.
-      {"defaults", "zr611", "\n\n\n\n\n\n\n", false},
+      {"defaults", "zr611", "\n\n\n\n\n\n\n", false, false},
       // Short FILLER and PICTURE, margin 40, B margin 16, XREF report.
-      {"short-40-16", "zr611", "S\nN\n\nY\nY\n40\n16\n", true},
+      {"short-40-16", "zr611", "S\nN\n\nY\nY\n40\n16\n", true, true},
       // zr612 with a labels file in place of the B-margin question.
-      {"zr612-labels", "zr612", "\n\n\n\n\n\nLABELS.VRT\n", true},
+      {"zr612-labels", "zr612", "\n\n\n\n\n\nLABELS.VRT\n", true, false},
   };
   return sets;
 }
@@ -86,16 +87,27 @@ const char* kCobc = "cobc -fixed -flisting-statements=ok";
 
 bool haveCobc() { return std::system("command -v cobc >/dev/null 2>&1") == 0; }
 
-// The symbol table of a compile listing, page headers left out.
-std::string symbolTable(const std::string& listing) {
+// The symbol table of a compile listing, page headers left out. With the
+// short form of FILLER the items are named FIL; they count as FILLER here.
+std::string symbolTable(const std::string& listing, bool shortFiller = false) {
   std::istringstream in(listing);
   std::string line, table;
   bool inTable = false;
   while (std::getline(in, line)) {
+    if (!line.empty() && line[0] == '\f') line.erase(0, 1);
     if (line.rfind("SIZE  TYPE", 0) == 0) inTable = true;
+    if (line.rfind("Error/Warning summary", 0) == 0) inTable = false;
     if (!inTable) continue;
     if (line.rfind("GnuCOBOL ", 0) == 0 || line.empty()) continue;
     if (line.find("in compilation group") != std::string::npos) continue;
+    if (shortFiller) {
+      std::size_t at = line.find(" FIL ");
+      if (at != std::string::npos && at > 20 && at < 30) line.replace(at, 5, " FILLER ");
+      std::string squeezed;
+      for (char c : line)
+        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
+      line = squeezed;
+    }
     table += line + "\n";
   }
   return table;
@@ -220,9 +232,12 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
       EXPECT_EQ(after, before) << context << " runs differently after reformatting";
       if (after == before) ++ranSame;
       shell(work.path(), std::string(kCobc) + " -fsyntax-only -ftsymbols -t AFTER.LST REFMT.CBL");
-      std::string symbolsAfter = symbolTable(e2e::readFile(work.file("AFTER.LST")));
-      EXPECT_EQ(symbolsAfter, symbolsBefore) << context << " data layout changed";
-      if (symbolsAfter == symbolsBefore) ++sameLayout;
+      std::string listingAfter = e2e::readFile(work.file("AFTER.LST"));
+      std::string symbolsAfter = symbolTable(listingAfter, set.shortFiller);
+      std::string expected = set.shortFiller ? symbolTable(e2e::readFile(work.file("BEFORE.LST")), true)
+                                             : symbolsBefore;
+      EXPECT_EQ(symbolsAfter, expected) << context << " data layout changed";
+      if (symbolsAfter == expected) ++sameLayout;
     }
   }
   std::printf("corpus: %d reformatting runs; %d compiled after, %d ran the same, %d kept their layout, "
