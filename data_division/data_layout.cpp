@@ -250,9 +250,10 @@ void writeDataEntry(RunContext& ctx) {
   if (d.valueFlag[0] == '8') {
     clausesBegin();
     out.putKeywordBeforeText("VALUES");
-    int start = d.valuesStart < 0 ? 0 : d.valuesStart;
-    int length = ctx.entry.end - start;
-    out.putValueText(ctx.entry.text + start, length < 0 ? 0 : length);
+    const int size = static_cast<int>(sizeof ctx.entry.text);
+    int end = ctx.entry.end < size ? ctx.entry.end : size;
+    int start = d.valuesStart < 0 ? 0 : d.valuesStart < end ? d.valuesStart : end;
+    out.putValueText(ctx.entry.text + start, end - start);
     out.putPeriodAndWrite();
     return;
   }

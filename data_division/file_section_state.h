@@ -59,7 +59,10 @@ struct CompactedText {
 struct FileSectionState {
   FileEntry entry;
   FileSectionPhase phase = FileSectionPhase::NoEntry;
-  bool justWritten = false;  // an entry has just been written
+  // Set when an entry has been written, cleared by the first line of a
+  // record description. Whether a 01 line gets a blank line before it is
+  // decided by whether an entry is pending when it comes.
+  bool justWritten = false;
   CompactedText entryText;
   std::vector<CardImage> heldComments;
 

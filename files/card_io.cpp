@@ -68,6 +68,8 @@ void readCard(RunContext& ctx) {
     std::memset(card.text + 72, ' ', 8);
 
     if (hasWordAt8or12(card, "EJECT ")) {
+      // The Procedure Division scan places EJECT lines among its statements.
+      if (ctx.deliverEjectLines) return;
       std::memcpy(ctx.outputLine.text + 7, card.text + 7, 65);
       writeLine(ctx);
       continue;
