@@ -216,7 +216,7 @@ void writeDataEntry(RunContext& ctx) {
   OutputLine& line = ctx.outputLine;
   bool hasLevel = isSet(d.levelNumber);
 
-  // 1. Level number and data-name. An entry without a level number writes
+  // Level number and data-name. An entry without a level number writes
   // neither; its clauses begin at column 9 and its further lines in area B.
   int c = 9;
   int clauseColumn = options.pictureMargin > 0 ? options.pictureMargin + 1 : 12;
@@ -246,7 +246,7 @@ void writeDataEntry(RunContext& ctx) {
     }
   };
 
-  // 2. Condition-name entry: the condition values as they stand.
+  // Condition-name entry: the condition values as they stand.
   if (d.valueFlag[0] == '8') {
     clausesBegin();
     out.putKeywordBeforeText("VALUES");
@@ -262,7 +262,7 @@ void writeDataEntry(RunContext& ctx) {
   int clauses = clauseOrder(d, order);
   bool copy = isSet(d.copyName);
 
-  // 3. Nothing after the data-name: the period follows it.
+  // Nothing after the data-name: the period follows it.
   if (clauses == 0 && !copy) {
     out.putPeriodAndWrite();
     return;
@@ -270,7 +270,7 @@ void writeDataEntry(RunContext& ctx) {
 
   clausesBegin();
 
-  // 5. COPY: the line is written as it stands and the library name follows
+  // COPY: the line is written as it stands and the library name follows
   // on the next line, four columns further right.
   if (copy) {
     out.writeLineAsItStands();
