@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data_division/file_section.h"
+#include "tests/section_run.h"
 #include "tests/support/e2e.h"
 
 namespace {
@@ -77,6 +79,44 @@ TEST(ReviewLineReader, ShiftedLineKeepsItsContinuedLiteral) {
   std::vector<std::string> part = linesFrom(second, "01 MSG,", "' END X'");
   ASSERT_EQ(part.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(part[i].substr(6), want[i].substr(6));
+}
+
+using sections::at;
+using sections::runSection;
+using sections::comment;
+using sections::out;
+
+const harness::Entry kFileSection = [](RunContext& ctx) { fileSection(ctx); };
+
+// A comment line that stands between an FD or SD entry and its first record
+// (met after the entry's period, or held from inside the entry) is followed
+// by a blank line before the record, as a copied line is.
+TEST(ReviewFileSection, CommentBetweenEntryAndRecordGetsABlankLineBeforeTheRecord) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> source;  // after the FILE SECTION header
+    std::vector<std::string> written;
+  };
+  const std::vector<Case> cases = {
+      {"comment after the entry's period",
+       {at(8, "FD  F1."), comment(" THE RECORD"), at(8, "01  R1 PIC X.")},
+       {out(8, "FD  F1."), out(7, "* THE RECORD"), "", "~01 R1"}},
+      {"comment held from inside the entry",
+       {at(8, "FD  F1"), comment(" INSIDE"), at(12, "LABEL RECORDS ARE STANDARD."), at(8, "01  R1 PIC X.")},
+       {out(8, "FD  F1"), out(14, "LABEL RECORDS ARE STANDARD."), out(7, "* INSIDE"), "", "~01 R1"}},
+      {"no comment: the record follows directly",
+       {at(8, "FD  F1."), at(8, "01  R1 PIC X.")},
+       {out(8, "FD  F1."), "~01 R1"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> source = {at(8, "FILE SECTION.")};
+    source.insert(source.end(), c.source.begin(), c.source.end());
+    sections::SectionRun run = runSection(source, kFileSection);
+    std::vector<std::string> want = {out(8, "FILE SECTION."), ""};
+    want.insert(want.end(), c.written.begin(), c.written.end());
+    sections::expectLines(run.lines, want, c.name);
+    EXPECT_EQ(run.fatalCode, 'K') << c.name;
+  }
 }
 
 }  // namespace
