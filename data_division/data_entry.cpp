@@ -101,6 +101,17 @@ bool clauseBeginsAt(const EntryText& t, int p) {
 
 int length(std::string_view form) { return static_cast<int>(form.size()); }
 
+// Every clause form and usage word begins with one of these letters.
+bool beginsAForm(char ch) {
+  switch (ch) {
+    case 'A': case 'B': case 'C': case 'D': case 'I': case 'J': case 'O':
+    case 'P': case 'R': case 'S': case 'U': case 'V':
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The clause scanner for one entry: each try* returns the position after
 // what it took, or -1 when its forms do not match at p.
 class ClauseScan {
@@ -111,6 +122,7 @@ class ClauseScan {
 
   // Tries the clause rows in order at p.
   int at(int p) {
+    if (!beginsAForm(t_.at(p))) return -1;
     int q;
     if ((q = tryObject(p)) >= 0) return q;
     if ((q = tryWordForms(p, d_.pictureString, 20,

@@ -216,7 +216,7 @@ void writeDataEntry(RunContext& ctx) {
   OutputLine& line = ctx.outputLine;
   bool hasLevel = isSet(d.levelNumber);
 
-  // 1. Level number and data-name. An entry without a level number writes
+  // Level number and data-name. An entry without a level number writes
   // neither; its clauses begin at column 9 and its further lines in area B.
   int c = 9;
   int clauseColumn = options.pictureMargin > 0 ? options.pictureMargin + 1 : 12;
@@ -246,13 +246,14 @@ void writeDataEntry(RunContext& ctx) {
     }
   };
 
-  // 2. Condition-name entry: the condition values as they stand.
+  // Condition-name entry: the condition values as they stand.
   if (d.valueFlag[0] == '8') {
     clausesBegin();
     out.putKeywordBeforeText("VALUES");
-    int start = d.valuesStart < 0 ? 0 : d.valuesStart;
-    int length = ctx.entry.end - start;
-    out.putValueText(ctx.entry.text + start, length < 0 ? 0 : length);
+    const int size = static_cast<int>(sizeof ctx.entry.text);
+    int end = ctx.entry.end < size ? ctx.entry.end : size;
+    int start = d.valuesStart < 0 ? 0 : d.valuesStart < end ? d.valuesStart : end;
+    out.putValueText(ctx.entry.text + start, end - start);
     out.putPeriodAndWrite();
     return;
   }
@@ -261,7 +262,7 @@ void writeDataEntry(RunContext& ctx) {
   int clauses = clauseOrder(d, order);
   bool copy = isSet(d.copyName);
 
-  // 3. Nothing after the data-name: the period follows it.
+  // Nothing after the data-name: the period follows it.
   if (clauses == 0 && !copy) {
     out.putPeriodAndWrite();
     return;
@@ -269,7 +270,7 @@ void writeDataEntry(RunContext& ctx) {
 
   clausesBegin();
 
-  // 5. COPY: the line is written as it stands and the library name follows
+  // COPY: the line is written as it stands and the library name follows
   // on the next line, four columns further right.
   if (copy) {
     out.writeLineAsItStands();

@@ -5,7 +5,8 @@
 // - readCard leaves the next significant line in ctx.currentCard, or sets
 //   ctx.endOfInput (currentCard then keeps the last line read). Blank lines
 //   are dropped (unless keepBlankLines, or for the whole of a zr612
-//   Procedure-Division-only run), EJECT lines written at once, SKIPn
+//   Procedure-Division-only run), EJECT lines written at once (handed to
+//   the caller as they stand while ctx.deliverEjectLines is set), SKIPn
 //   lines dropped, area-A text shifted to column 8.
 // - writeLine writes ctx.outputLine numbered (sequence number in 1-6, program
 //   name in 73-80) and blanks it; writeUnnumbered writes it as it stands.

@@ -106,6 +106,11 @@ TEST(DataEntryLayout, EntryWithoutClausesEndsAfterTheName) {
   EXPECT_EQ(layout({"01 CUSTOMER-RECORD"}), Lines{at({{9, "01"}, {12, "CUSTOMER-RECORD."}})});
 }
 
+TEST(DataEntryLayout, EntryWithoutLevelNumberWritesItsClausesFromColumn9) {
+  EXPECT_EQ(layout({"PIC X(3) VALUE 'A'"}), Lines{at({{9, "PICTURE X(3), VALUE 'A'."}})});
+  EXPECT_EQ(layout({"A-NAME"}), Lines{at({{9, "."}})});
+}
+
 TEST(DataEntryLayout, PictureStringThatWouldReachColumn71MovesAlone) {
   std::string name(30, 'R');
   EXPECT_EQ(layout({"01 " + name + " PIC X(5)X(5)X(5)XXXXXXXX"}),
@@ -223,6 +228,20 @@ TEST(DataEntryLayout, OccursWrittenWholeWithoutValue) {
   EXPECT_EQ(layout({"05 T PIC X OCCURS 10 INDEXED BY IX COMP-3 ASCENDING KEY IS K"}),
             (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE X, OCCURS 10 TIMES,"}}),
                    at({{41, "ASCENDING KEY IS K,"}}), at({{41, "INDEXED BY IX, COMP-3."}})}));
+}
+
+TEST(DataEntryLayout, TextThatWouldPassColumn72BeginsAClauseLine) {
+  // USAGE IS, written without a column test, would start beyond column 72.
+  std::string name(30, 'N'), object(30, 'O');
+  EXPECT_EQ(layout({"11 " + name + " REDEFINES " + object + " USAGE COMP"}),
+            (Lines{at({{29, "11"}, {32, name}, {63, "REDEFINES"}}), at({{41, object + ","}}),
+                   at({{41, "USAGE IS COMP."}})}));
+  // A clause ending in column 72 leaves its comma to the next line.
+  Options m37;
+  m37.margin = 37;
+  EXPECT_EQ(layout({"05 A PIC S9 SIGN TRAILING SEPARATE VALUE -1"}, m37),
+            (Lines{at({{17, "05"}, {20, "A"}, {38, "PICTURE S9,"}}),
+                   at({{38, "SIGN IS TRAILING SEPARATE CHARACTER"}}), at({{38, ", VALUE -1."}})}));
 }
 
 TEST(DataEntryLayout, NoMarginPutsClausesAfterTheName) {

@@ -279,6 +279,11 @@ TEST(PassTwo, ContinuedLiteralJoinsAndAPeriodInColumn72EndsItsSentence) {
   EXPECT_TRUE(first.prefixBlank);
   Division second = runDivision({src("P1."), src(period), src("    GO TO P1.")});
   EXPECT_EQ(second.lastPrepared, "MOVE " + std::string(55, 'A') + ". GO TO TAG001. ");
+  // The end of the line separates a word ending in column 72 from the next
+  // line's first word.
+  std::string word = "    MOVE " + std::string(56, 'A');
+  Division third = runDivision({src("P1."), src(word), src("    BC TO X.")});
+  EXPECT_EQ(third.lastPrepared, "MOVE " + std::string(56, 'A') + " BC TO X. ");
 }
 
 TEST(PassTwo, ContinuationWithoutQuoteWritesTheErrorBlockAroundAPendingLabel) {

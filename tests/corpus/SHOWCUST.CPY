@@ -1,0 +1,2 @@
+           MOVE CR-BALANCE TO WS-EDITED.
+           DISPLAY CR-ID '    ' CR-NAME '  ' WS-EDITED.
