@@ -14,23 +14,13 @@
 #include "procedure_division/relabel.h"
 #include "procedure_division/work_record.h"
 #include "run/run_context.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
-struct QuietConsole : Console {
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
-
 struct Context {
-  QuietConsole console;
-  std::unique_ptr<RunContext> ctx;
-  explicit Context(Variant v) : ctx(std::make_unique<RunContext>(v, console, posixFileSystem())) {
+  SilentContext ctx;
+  explicit Context(Variant v) : ctx(v) {
     if (v == Variant::Zr611) {
       clearParagraphTable611(ctx->paragraphs);
     } else {
