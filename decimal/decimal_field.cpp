@@ -66,8 +66,61 @@ int compareWide(const int (&a)[kWide], const int (&b)[kWide]) {
   return 0;
 }
 
+// The sixteen digits of a field as one 64-bit word, most significant digit
+// in the top four bits.
+std::uint64_t digitWord(const DecimalField& f) {
+  std::uint64_t w = 0;
+  for (int i = 1; i <= 8; ++i) w = (w << 8) | f.bytes[i];
+  return w;
+}
+
+void putDigitWord(std::uint64_t w, DecimalField& f) {
+  for (int i = 8; i >= 1; --i) {
+    f.bytes[i] = static_cast<std::uint8_t>(w);
+    w >>= 8;
+  }
+}
+
+// True when a four-bit digit of the word is above 9 (the top bit set and
+// one of the two below it).
+bool hasBadNibble(std::uint64_t w) {
+  return (((w & 0x7777777777777777ull) + 0x6666666666666666ull) & w & 0x8888888888888888ull) != 0;
+}
+
+// The sum of two numbers of the same sign and the same number of decimal
+// places, the form of every counter of the system, added sixteen digits at
+// once: the same result as the digit-wise sum below. False when the
+// operands are not of that form.
+bool combineSameSign(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
+  const bool negA = isNegative(a);
+  const bool negB = isNegative(b) != negateB;
+  if (negA != negB || placesOf(a) != placesOf(b)) return false;
+  const std::uint64_t x = digitWord(a);
+  const std::uint64_t y = digitWord(b);
+  if (hasBadNibble(x) || hasBadNibble(y)) return false;
+  // Decimal addition in a binary word: every digit of x is raised by 6 so
+  // that a decimal carry is a binary one; the 6 is taken back from every
+  // digit that gave no carry. The top digit's carry leaves the word.
+  const std::uint64_t biased = x + 0x6666666666666666ull;  // at most all ones
+  const std::uint64_t sum = biased + y;
+  const bool carryOut = sum < biased;
+  const std::uint64_t carries = sum ^ biased ^ y;
+  const std::uint64_t noCarry = ~carries & 0x1111111111111110ull;
+  std::uint64_t digits = sum - ((noCarry >> 2) | (noCarry >> 3));
+  if (!carryOut) digits -= 0x6000000000000000ull;
+  DecimalField out{};
+  putDigitWord(digits, out);
+  std::uint8_t flag = static_cast<std::uint8_t>(placesOf(a));
+  if (!negA || digits == 0) flag |= kPositive;
+  if (carryOut) flag |= kRejected;
+  out.bytes[0] = flag;
+  result = out;
+  return true;
+}
+
 // The signed sum a + (negateB ? -b : b), with the decimal points aligned.
 void combine(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
+  if (combineSameSign(a, b, negateB, result)) return;
   if (hasBadDigit(a) || hasBadDigit(b)) {
     std::memset(result.bytes, 0, sizeof result.bytes);
     return;
@@ -175,21 +228,22 @@ void readDecimal(std::string_view characters, DecimalField& field) {
 void writeDecimal(const DecimalField& field, DecimalText& text) {
   int places = (field.bytes[0] & kForeign) ? 0 : placesOf(field);
   if (places > kDigits) places = kDigits;
-  int top = kDigits - 1;
-  while (top >= 0 && digitAt(field, top) == 0) --top;
+  const std::uint64_t digits = digitWord(field);
   int count = 0;
-  if (top < 0) {
+  if (digits == 0) {
     // Zero, whatever its sign and places.
     text.text[count++] = '0';
     text.count = static_cast<std::uint8_t>(count);
     return;
   }
+  // Index of the most significant non-zero digit (0 the least significant).
+  const int top = (63 - __builtin_clzll(digits)) / 4;
   if (isNegative(field)) text.text[count++] = '-';
   // At least the digits after the point; no zero before the point.
-  int first = top > places - 1 ? top : places - 1;
+  const int first = top > places - 1 ? top : places - 1;
   for (int i = first; i >= 0; --i) {
     if (places > 0 && i == places - 1) text.text[count++] = '.';
-    text.text[count++] = static_cast<char>('0' + digitAt(field, i));
+    text.text[count++] = static_cast<char>('0' + ((digits >> (4 * i)) & 0x0F));
   }
   text.count = static_cast<std::uint8_t>(count);
 }

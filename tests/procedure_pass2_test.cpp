@@ -274,6 +274,9 @@ TEST(PassTwo, ContinuedLiteralJoinsAndAPeriodInColumn72EndsItsSentence) {
   std::string word = "    MOVE " + std::string(56, 'A');
   Division third = runDivision({src("P1."), src(word), src("    BC TO X.")});
   EXPECT_EQ(third.lastPrepared, "MOVE " + std::string(56, 'A') + " BC TO X. ");
+  // Text that ends inside an open literal takes the next line on directly.
+  Division fourth = runDivision({src("P1."), src(literal), src("    DEF' UPON X.")});
+  EXPECT_EQ(fourth.lastPrepared, "DISPLAY 'ABC" + std::string(49, 'X') + "DEF' UPON X. ");
 }
 
 TEST(PassTwo, ContinuationWithoutQuoteWritesTheErrorBlockAroundAPendingLabel) {

@@ -151,3 +151,22 @@ TEST(ReviewPassTwo, TheEndOfALineSeparatesWords) {
   EXPECT_EQ(second.run.exitStatus, 0);
   expectLines(fromHeader(second.output), fromHeader(first.output));
 }
+
+// Only a line that the reader takes for an EJECT line (the word at column 8
+// or 12 as the line stands in the source) is one; "EJECT" written in column
+// 9 is moved to column 8 like any area-A text and names a paragraph.
+TEST(ReviewPassOne, EjectOnlyWhereTheReaderSeesIt) {
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION."), src(" EJECT"), src("    MOVE A TO B."), src("    PERFORM EJECT."),
+              src("    EJECT"), src("EJECT")};
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 0);
+  expectLines(result.output, withOpening({
+                                 at8(5, "TAG001. MOVE A TO B."),
+                                 at12(6, "PERFORM TAG001."),
+                                 at12(7, "EJECT"),
+                                 at8(8, "EJECT"),
+                                 out(9),
+                                 at8(10, "END-OF-SOURCE-LISTING."),
+                             }));
+}
