@@ -11,6 +11,7 @@
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/scripted_console.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
@@ -18,21 +19,14 @@ using Lines = std::vector<std::string>;
 
 const char* const kProgram = "DRIVERPG";
 
-// A card: columns 1-6, then the text from column 7 on, padded to 80.
-std::string card(const std::string& sequence, const std::string& fromColumn7) {
-  return e2e::card(sequence + fromColumn7).substr(0, 80);
-}
+using cards::card;
 
 // A line as the reader delivers it: columns 73-80 blank.
 std::string delivered(const std::string& sequence, const std::string& fromColumn7) {
   return card(sequence, fromColumn7).substr(0, 72) + std::string(8, ' ');
 }
 
-std::string numbered(int n, const std::string& fromColumn7) {
-  char seq[8];
-  std::snprintf(seq, sizeof seq, "%05d0", n);
-  return e2e::card(std::string(seq) + fromColumn7).substr(0, 72) + kProgram;
-}
+std::string numbered(int n, const std::string& fromColumn7) { return cards::numbered(n, fromColumn7, kProgram); }
 
 std::string terminating(char code) { return e2e::card(std::string("TERMINATING WITH ERROR ") + code); }
 
