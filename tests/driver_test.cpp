@@ -272,18 +272,6 @@ struct ProgramRun {
   Lines transcript;
 };
 
-Lines transcriptLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Answers for zr611 with every default but the program name and the files.
 std::string answers611(const std::string& input, const std::string& output, const std::string& xref = "") {
   return "DRIVERPG\n" + std::string(9, '\n') + input + "\n\n" + output + "\n" + xref;
@@ -295,7 +283,7 @@ void runIn(ProgramRun& run, const std::string& program, const Lines& source, con
   e2e::writeFile(run.folder.file("LABELS.VRT"), "");
   e2e::writeFile(run.folder.file("IN.CBL"), e2e::crlfLines(source));
   run.result = e2e::runProgram(program, run.folder.path(), answers);
-  run.transcript = transcriptLines(run.result.transcript);
+  run.transcript = e2e::splitLines(run.result.transcript);
 }
 
 TEST(Programs, FatalErrorEndsWithStatus1) {

@@ -217,18 +217,7 @@ TEST(Zr612ProcedureRun, ProcedureOnlyModeKeepsBlankLines) {
 
 namespace {
 
-std::vector<std::string> goldenLines(const std::string& name) {
-  std::vector<std::string> lines;
-  std::string text = fixture(name);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string> goldenLines(const std::string& name) { return e2e::splitLines(fixture(name)); }
 
 std::vector<std::string> fixtureSource(const std::string& name) {
   std::vector<std::string> lines = e2e::outputLines(fixture(name));
