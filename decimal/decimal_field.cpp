@@ -43,6 +43,22 @@ void widen(const DecimalField& f, int shift, int (&wide)[kWide]) {
   for (int i = 0; i < kDigits; ++i) wide[i + shift] = digitAt(f, i);
 }
 
+// The magnitudes of a and b with their decimal points aligned, as wide
+// digits; returns the places of the wider one.
+int alignWide(const DecimalField& a, const DecimalField& b, int (&wa)[kWide], int (&wb)[kWide]) {
+  int places = placesOf(a) > placesOf(b) ? placesOf(a) : placesOf(b);
+  widen(a, places - placesOf(a), wa);
+  widen(b, places - placesOf(b), wb);
+  return places;
+}
+
+// A field that no operation takes as a number.
+DecimalField rejectedField() {
+  DecimalField out{};
+  out.bytes[0] = kRejected;
+  return out;
+}
+
 // -1, 0 or 1 as the magnitude a is below, equal to or above b.
 int compareWide(const int (&a)[kWide], const int (&b)[kWide]) {
   for (int i = kWide - 1; i >= 0; --i)
@@ -109,11 +125,9 @@ void combine(const DecimalField& a, const DecimalField& b, bool negateB, Decimal
     std::memset(result.bytes, 0, sizeof result.bytes);
     return;
   }
-  int places = placesOf(a) > placesOf(b) ? placesOf(a) : placesOf(b);
   int wa[kWide];
   int wb[kWide];
-  widen(a, places - placesOf(a), wa);
-  widen(b, places - placesOf(b), wb);
+  int places = alignWide(a, b, wa, wb);
   bool negA = isNegative(a);
   bool negB = isNegative(b) != negateB;
   int sum[kWide];
@@ -177,8 +191,7 @@ void readDecimal(const DecimalText& text, DecimalField& field) {
     for (int i = 0; i < count; ++i)
       if (text.text[i] >= '0' && text.text[i] <= '9') ++digits;
   if (count < 1 || count > 18 || digits < 1 || digits > kDigits) {
-    out.bytes[0] = kRejected;
-    field = out;
+    field = rejectedField();
     return;
   }
   std::uint8_t flag = kPositive;
@@ -204,9 +217,7 @@ void readDecimal(std::string_view characters, DecimalField& field) {
   DecimalText text{};
   if (characters.size() > sizeof text.text) {
     // Too long to be a number: rejected as a whole.
-    DecimalField out{};
-    out.bytes[0] = kRejected;
-    field = out;
+    field = rejectedField();
     return;
   }
   text.count = static_cast<std::uint8_t>(characters.size());
@@ -250,11 +261,9 @@ void compareDecimal(const DecimalField& a, const DecimalField& b, char& code) {
     code = 'X';
     return;
   }
-  int places = placesOf(a) > placesOf(b) ? placesOf(a) : placesOf(b);
   int wa[kWide];
   int wb[kWide];
-  widen(a, places - placesOf(a), wa);
-  widen(b, places - placesOf(b), wb);
+  alignWide(a, b, wa, wb);
   static constexpr int kZero[kWide] = {};
   bool zeroA = compareWide(wa, kZero) == 0;
   bool zeroB = compareWide(wb, kZero) == 0;

@@ -14,23 +14,13 @@
 #include "procedure_division/relabel.h"
 #include "procedure_division/work_record.h"
 #include "run/run_context.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
-struct QuietConsole : Console {
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
-
 struct Context {
-  QuietConsole console;
-  std::unique_ptr<RunContext> ctx;
-  explicit Context(Variant v) : ctx(std::make_unique<RunContext>(v, console, posixFileSystem())) {
+  SilentContext ctx;
+  explicit Context(Variant v) : ctx(v) {
     if (v == Variant::Zr611) {
       clearParagraphTable611(ctx->paragraphs);
     } else {
@@ -201,21 +191,16 @@ TEST(FindParagraph, NameRegisteredTwiceGivesTheEntryTheProbesMeetFirst) {
 
 #include "procedure_division/procedure_scan.h"
 #include "tests/support/run_harness.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
-std::string src(const std::string& fromColumn8, char indicator = ' ') {
-  return "000100" + std::string(1, indicator) + fromColumn8;
-}
+using cards::src;
 
 // A numbered output line: the sequence number, then columns 7-72, then the
 // program name.
 std::string out(int number, const std::string& fromColumn7 = "") {
-  char seq[8];
-  std::snprintf(seq, sizeof seq, "%06d", number * 10);
-  std::string line = seq + fromColumn7;
-  line.resize(72, ' ');
-  return line + "PROCTEST";
+  return cards::numbered(number, fromColumn7, "PROCTEST");
 }
 std::string outAt8(int number, const std::string& fromColumn8) { return out(number, " " + fromColumn8); }
 

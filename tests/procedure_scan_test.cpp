@@ -8,18 +8,9 @@
 
 #include "procedure_division/paragraph_table.h"
 #include "run/run_context.h"
+#include "tests/support/silent_console.h"
 
 namespace {
-
-struct QuietConsole : Console {
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
 
 ParagraphEntry entry611(const char* name, int number) {
   ParagraphEntry e;
@@ -40,15 +31,14 @@ std::string label(const RunContext& ctx, const ParagraphEntry& e) {
 }  // namespace
 
 TEST(LabelText, GeneratedLabelsAndCodes) {
-  QuietConsole console;
-  auto ctx = std::make_unique<RunContext>(Variant::Zr611, console, posixFileSystem());
+  SilentContext ctx;
   struct Case {
     int number;
     const char* label;
   } cases[] = {{1, "TAG001"}, {42, "TAG042"}, {999, "TAG999"}, {1000, "TG1000"}, {2047, "TG2047"}};
   for (const Case& k : cases) EXPECT_EQ(label(*ctx, entry611("P", k.number)), k.label) << k.number;
 
-  auto ctx612 = std::make_unique<RunContext>(Variant::Zr612, console, posixFileSystem());
+  SilentContext ctx612(Variant::Zr612);
   ParagraphEntry e;
   std::memcpy(e.bytes, "P1     \xFFZ9", 10);
   EXPECT_EQ(label(*ctx612, e), "Z9    ");
@@ -57,8 +47,7 @@ TEST(LabelText, GeneratedLabelsAndCodes) {
 }
 
 TEST(ParagraphTableSort, ByNameThenByLabelKeepsEqualKeysInOrder) {
-  QuietConsole console;
-  auto ctx = std::make_unique<RunContext>(Variant::Zr611, console, posixFileSystem());
+  SilentContext ctx;
   clearParagraphTable611(ctx->paragraphs);
   EXPECT_EQ(usedParagraphs(*ctx), 0);
   const char* names[] = {"B1", "A1", "C1", "A1", "A"};
@@ -74,7 +63,7 @@ TEST(ParagraphTableSort, ByNameThenByLabelKeepsEqualKeysInOrder) {
   sortParagraphsByLabel(*ctx);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(label(*ctx, ctx->paragraphs.entries[i]), "TAG00" + std::to_string(i + 1));
 
-  auto ctx612 = std::make_unique<RunContext>(Variant::Zr612, console, posixFileSystem());
+  SilentContext ctx612(Variant::Zr612);
   for (ParagraphEntry& e : ctx612->paragraphs.entries) std::memset(e.bytes, 0xFF, 10);
   std::memcpy(ctx612->paragraphs.entries[0].bytes, "P1     \xFFZZ", 10);
   std::memcpy(ctx612->paragraphs.entries[1].bytes, "P2     \xFF" "AA", 10);
@@ -91,6 +80,7 @@ TEST(ParagraphTableSort, ByNameThenByLabelKeepsEqualKeysInOrder) {
 #include "procedure_division/procedure_scan.h"
 #include "procedure_division/work_record.h"
 #include "tests/support/run_harness.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
@@ -102,9 +92,7 @@ std::string pad(std::string s, std::size_t n) {
 }
 
 // A source line: indicator in column 7, text from column 8.
-std::string src(const std::string& fromColumn8, char indicator = ' ') {
-  return "000100" + std::string(1, indicator) + fromColumn8;
-}
+using cards::src;
 
 // Type 3 or 4 record: columns 12-72 of the line, then the end marks.
 std::string statementRec(char type, const std::string& label, const std::string& fromColumn12, char ind = ' ') {
