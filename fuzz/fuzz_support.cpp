@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -35,14 +36,19 @@ class AnsweringConsole : public Console {
   }
   bool keyWaiting() override { return false; }
   Key readKey() override { return Key{Key::EndOfInput, 0}; }
-  void showFailure(std::string_view) override { failed_ = true; }
+  void showFailure(std::string_view message) override {
+    failed_ = true;
+    outOfSpace_ = message.find("PUT Out Of Space") != std::string_view::npos;
+  }
   void finish() override {}
   bool failed() const { return failed_; }
+  bool outOfSpace() const { return outOfSpace_; }
 
  private:
   std::vector<std::string> answers_;
   std::size_t next_ = 0;
   bool failed_ = false;
+  bool outOfSpace_ = false;
 };
 
 void writeFile(const char* name, const std::string& bytes) {
@@ -68,7 +74,14 @@ struct Folders {
   int work = -1;
 };
 
+// No file of a run on an input of some kilobytes comes near this size; a
+// layout that writes lines for ever reaches it within a second and ends with
+// "PUT Out Of Space" (the product ignores SIGXFSZ), which counts as a failure.
+constexpr rlim_t kFileSizeLimit = 16 << 20;
+
 Folders makeFolders() {
+  rlimit limit{kFileSizeLimit, kFileSizeLimit};
+  setrlimit(RLIMIT_FSIZE, &limit);
   Folders folders;
   folders.home = open(".", O_RDONLY | O_DIRECTORY);
   char pattern[] = "/tmp/zrfuzz.XXXXXX";
@@ -136,6 +149,10 @@ void runInFolder(std::uint8_t options, const Files& files) {
   int status = runReformatter(*ctx);
   ctx.reset();
   if (status < 0 || status > 2) std::abort();
+  if (console.outOfSpace()) {
+    std::fprintf(stderr, "a file of the run grew past %lu bytes\n", static_cast<unsigned long>(kFileSizeLimit));
+    std::abort();
+  }
   if (!console.failed() && !wellFormedOutput(readFile("OUTPUT.CBL"))) {
     std::fprintf(stderr, "output is not whole 80-column lines with its end mark\n");
     std::abort();

@@ -5,8 +5,9 @@
 // Promise to the targets: runInFolder() runs one whole reformatting run in
 // the private folder and comes back to the caller's directory; it aborts
 // (which the fuzzer reports as a crash) when the exit status is not 0, 1 or
-// 2, when a closed output is not whole 80-column lines ending in its Ctrl-Z,
-// or when the input source was changed.
+// 2, when a file of the run grows past 16 MB (a runaway layout), when a
+// closed output is not whole 80-column lines ending in its Ctrl-Z, or when
+// the input source was changed.
 #pragma once
 
 #include <cstdint>
