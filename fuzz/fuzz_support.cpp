@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,7 +22,7 @@ namespace {
 // the run. A list that runs out behaves as the end of standard input.
 class AnsweringConsole : public Console {
  public:
-  explicit AnsweringConsole(std::vector<std::string> answers) : answers_(std::move(answers)) {}
+  AnsweringConsole(std::vector<std::string> answers, FailureNote& note) : answers_(std::move(answers)), note_(note) {}
   void showMessage(std::string_view) override {}
   void writeAt(int, int, std::string_view) override {}
   bool acceptField(char* answer, int, int, int length) override {
@@ -36,19 +37,13 @@ class AnsweringConsole : public Console {
   }
   bool keyWaiting() override { return false; }
   Key readKey() override { return Key{Key::EndOfInput, 0}; }
-  void showFailure(std::string_view message) override {
-    failed_ = true;
-    outOfSpace_ = message.find("PUT Out Of Space") != std::string_view::npos;
-  }
+  void showFailure(std::string_view message) override { note_.note(message); }
   void finish() override {}
-  bool failed() const { return failed_; }
-  bool outOfSpace() const { return outOfSpace_; }
 
  private:
   std::vector<std::string> answers_;
   std::size_t next_ = 0;
-  bool failed_ = false;
-  bool outOfSpace_ = false;
+  FailureNote& note_;
 };
 
 void writeFile(const char* name, const std::string& bytes) {
@@ -132,28 +127,53 @@ Files fixedTables() {
   return files;
 }
 
-void runInFolder(std::uint8_t options, const Files& files) {
-  static const Folders folders = makeFolders();
-  if (fchdir(folders.work) != 0) std::abort();
+void FailureNote::note(std::string_view message) {
+  failed = true;
+  outOfSpace = message.find("PUT Out Of Space") != std::string_view::npos;
+}
+
+const Folders& folders() {
+  static const Folders made = makeFolders();
+  return made;
+}
+
+void enterFolder(const Files& files) {
+  if (fchdir(folders().work) != 0) std::abort();
+  // Only the files of this run: whatever an earlier run created goes.
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(".", error))
+    std::filesystem::remove_all(entry.path(), error);
   writeFile("INDENT1.VRT", files.primaryTable);
   writeFile("INDENT2.VRT", files.auxiliaryTable);
   writeFile("LABELS.VRT", files.labels);
   writeFile("INPUT.CBL", files.source);
-  unlink("OUTPUT.CBL");
-  unlink("XREF.LST");
-  unlink("REWRITE.WRK");
+}
 
-  AnsweringConsole console(optionAnswers(options));
-  auto ctx = std::make_unique<RunContext>((options & 1) ? Variant::Zr612 : Variant::Zr611, console,
-                                          posixFileSystem());
+void leaveFolder() {
+  if (fchdir(folders().home) != 0) std::abort();
+}
+
+int runChecked(Variant variant, Console& console, const FailureNote& note) {
+  auto ctx = std::make_unique<RunContext>(variant, console, posixFileSystem());
   int status = runReformatter(*ctx);
   ctx.reset();
-  if (status < 0 || status > 2) std::abort();
-  if (console.outOfSpace()) {
+  if (status < 0 || status > 2) {
+    std::fprintf(stderr, "exit status %d\n", status);
+    std::abort();
+  }
+  if (note.outOfSpace) {
     std::fprintf(stderr, "a file of the run grew past %lu bytes\n", static_cast<unsigned long>(kFileSizeLimit));
     std::abort();
   }
-  if (!console.failed() && !wellFormedOutput(readFile("OUTPUT.CBL"))) {
+  return status;
+}
+
+void runInFolder(std::uint8_t options, const Files& files) {
+  enterFolder(files);
+  FailureNote note;
+  AnsweringConsole console(optionAnswers(options), note);
+  runChecked((options & 1) ? Variant::Zr612 : Variant::Zr611, console, note);
+  if (!note.failed && !wellFormedOutput(readFile("OUTPUT.CBL"))) {
     std::fprintf(stderr, "output is not whole 80-column lines with its end mark\n");
     std::abort();
   }
@@ -161,7 +181,7 @@ void runInFolder(std::uint8_t options, const Files& files) {
     std::fprintf(stderr, "the input source was changed\n");
     std::abort();
   }
-  if (fchdir(folders.home) != 0) std::abort();
+  leaveFolder();
 }
 
 }  // namespace fuzz

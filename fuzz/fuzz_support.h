@@ -12,7 +12,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "run/console.h"
+#include "run/run_options.h"
 
 namespace fuzz {
 
@@ -30,6 +34,23 @@ struct Files {
 
 // The small fixed tables and labels of the whole-run target.
 Files fixedTables();
+
+// What the record layer reported, if anything.
+struct FailureNote {
+  bool failed = false;
+  bool outOfSpace = false;
+  void note(std::string_view message);
+};
+
+// Goes into the private folder, empties it and writes the files of the run
+// there (INDENT1.VRT, INDENT2.VRT, LABELS.VRT, INPUT.CBL); leaveFolder goes
+// back to the caller's directory.
+void enterFolder(const Files& files);
+void leaveFolder();
+
+// One whole run with the console given, in the current directory; aborts on
+// an exit status other than 0, 1 or 2 and on a file grown past 16 MB.
+int runChecked(Variant variant, Console& console, const FailureNote& note);
 
 // Writes the files into the private folder (INDENT1.VRT, INDENT2.VRT,
 // LABELS.VRT, INPUT.CBL), runs the variant that the options pick with their
