@@ -59,41 +59,41 @@ Section dataEntrySection(RunContext& ctx, Section section) {
   }
 }
 
-// The REPORT SECTION: every line copied, a blank line before each 01.
-Section reportSection(RunContext& ctx) {
-  writeHeader(ctx, kReportHeader, true);
+// Whether a copied section's line gets a blank line written before it.
+using BlankBefore = bool (*)(const CardImage& card);
+
+// A section whose lines are all copied through: its header, then every line
+// up to the Procedure Division header or the header of the section that may
+// follow it, which is returned.
+Section copiedSection(RunContext& ctx, std::string_view header, std::string_view nextHeader, Section next,
+                      BlankBefore blankBefore) {
+  writeHeader(ctx, header, true);
   for (;;) {
     readSectionLine(ctx);
     if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
     } else if (headerIs(ctx, kProcedureHeader)) {
       scanProcedureDivision(ctx);
-    } else if (headerIs(ctx, kCommunicationHeader)) {
-      return Section::Communication;
+    } else if (headerIs(ctx, nextHeader)) {
+      return next;
     } else {
-      if (ctx.currentCard.has(8, "01 ")) writeLine(ctx);
+      if (blankBefore(ctx.currentCard)) writeLine(ctx);
       copyCard(ctx);
     }
   }
 }
 
-// The COMMUNICATION SECTION: every line copied, a blank line before each
-// line that begins in area B.
+// The REPORT SECTION: a blank line before each 01.
+Section reportSection(RunContext& ctx) {
+  return copiedSection(ctx, kReportHeader, kCommunicationHeader, Section::Communication,
+                       [](const CardImage& card) { return card.has(8, "01 "); });
+}
+
+// The COMMUNICATION SECTION: a blank line before each line that begins in
+// area B.
 Section communicationSection(RunContext& ctx) {
-  writeHeader(ctx, kCommunicationHeader, true);
-  for (;;) {
-    readSectionLine(ctx);
-    if (isPassThroughLine(ctx.currentCard)) {
-      copyCard(ctx);
-    } else if (headerIs(ctx, kProcedureHeader)) {
-      scanProcedureDivision(ctx);
-    } else if (headerIs(ctx, kReportHeader)) {
-      return Section::Report;
-    } else {
-      if (ctx.currentCard.blank(8, 10)) writeLine(ctx);
-      copyCard(ctx);
-    }
-  }
+  return copiedSection(ctx, kCommunicationHeader, kReportHeader, Section::Report,
+                       [](const CardImage& card) { return card.blank(8, 10); });
 }
 
 // Walks the sections from `section` on; each loop names the one that

@@ -52,11 +52,11 @@ void dispatchAreaA(RunContext& ctx) {
     writePendingEntry(ctx);
     startEntry(ctx);
   } else if (card.has(8, "01 ")) {
-    // A record right after its entry follows it directly.
-    if (ctx.fileSection.entry.pending())
-      writeFileEntry(ctx);
-    else
-      writeLine(ctx);
+    // A record right after its entry follows it directly; a comment line
+    // written after the entry stands between them, so a blank line follows it.
+    bool direct = ctx.fileSection.entry.pending() && ctx.fileSection.heldComments.empty();
+    writePendingEntry(ctx);
+    if (!direct) writeLine(ctx);
     gatherRecordLine(ctx);
   } else if (card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
              card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.")) {

@@ -61,7 +61,8 @@ struct FileSectionState {
   FileSectionPhase phase = FileSectionPhase::NoEntry;
   // Set when an entry has been written, cleared by the first line of a
   // record description. Whether a 01 line gets a blank line before it is
-  // decided by whether an entry is pending when it comes.
+  // decided by whether an entry is pending when it comes and no comment line
+  // is held with it (a held comment stands between the entry and the record).
   bool justWritten = false;
   CompactedText entryText;
   std::vector<CardImage> heldComments;

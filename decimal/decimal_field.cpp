@@ -43,6 +43,22 @@ void widen(const DecimalField& f, int shift, int (&wide)[kWide]) {
   for (int i = 0; i < kDigits; ++i) wide[i + shift] = digitAt(f, i);
 }
 
+// The magnitudes of a and b with their decimal points aligned, as wide
+// digits; returns the places of the wider one.
+int alignWide(const DecimalField& a, const DecimalField& b, int (&wa)[kWide], int (&wb)[kWide]) {
+  int places = placesOf(a) > placesOf(b) ? placesOf(a) : placesOf(b);
+  widen(a, places - placesOf(a), wa);
+  widen(b, places - placesOf(b), wb);
+  return places;
+}
+
+// A field that no operation takes as a number.
+DecimalField rejectedField() {
+  DecimalField out{};
+  out.bytes[0] = kRejected;
+  return out;
+}
+
 // -1, 0 or 1 as the magnitude a is below, equal to or above b.
 int compareWide(const int (&a)[kWide], const int (&b)[kWide]) {
   for (int i = kWide - 1; i >= 0; --i)
@@ -50,17 +66,68 @@ int compareWide(const int (&a)[kWide], const int (&b)[kWide]) {
   return 0;
 }
 
+// The sixteen digits of a field as one 64-bit word, most significant digit
+// in the top four bits.
+std::uint64_t digitWord(const DecimalField& f) {
+  std::uint64_t w = 0;
+  for (int i = 1; i <= 8; ++i) w = (w << 8) | f.bytes[i];
+  return w;
+}
+
+void putDigitWord(std::uint64_t w, DecimalField& f) {
+  for (int i = 8; i >= 1; --i) {
+    f.bytes[i] = static_cast<std::uint8_t>(w);
+    w >>= 8;
+  }
+}
+
+// True when a four-bit digit of the word is above 9 (the top bit set and
+// one of the two below it).
+bool hasBadNibble(std::uint64_t w) {
+  return (((w & 0x7777777777777777ull) + 0x6666666666666666ull) & w & 0x8888888888888888ull) != 0;
+}
+
+// The sum of two numbers of the same sign and the same number of decimal
+// places, the form of every counter of the system, added sixteen digits at
+// once: the same result as the digit-wise sum below. False when the
+// operands are not of that form.
+bool combineSameSign(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
+  const bool negA = isNegative(a);
+  const bool negB = isNegative(b) != negateB;
+  if (negA != negB || placesOf(a) != placesOf(b)) return false;
+  const std::uint64_t x = digitWord(a);
+  const std::uint64_t y = digitWord(b);
+  if (hasBadNibble(x) || hasBadNibble(y)) return false;
+  // Decimal addition in a binary word: every digit of x is raised by 6 so
+  // that a decimal carry is a binary one; the 6 is taken back from every
+  // digit that gave no carry. The top digit's carry leaves the word.
+  const std::uint64_t biased = x + 0x6666666666666666ull;  // at most all ones
+  const std::uint64_t sum = biased + y;
+  const bool carryOut = sum < biased;
+  const std::uint64_t carries = sum ^ biased ^ y;
+  const std::uint64_t noCarry = ~carries & 0x1111111111111110ull;
+  std::uint64_t digits = sum - ((noCarry >> 2) | (noCarry >> 3));
+  if (!carryOut) digits -= 0x6000000000000000ull;
+  DecimalField out{};
+  putDigitWord(digits, out);
+  std::uint8_t flag = static_cast<std::uint8_t>(placesOf(a));
+  if (!negA || digits == 0) flag |= kPositive;
+  if (carryOut) flag |= kRejected;
+  out.bytes[0] = flag;
+  result = out;
+  return true;
+}
+
 // The signed sum a + (negateB ? -b : b), with the decimal points aligned.
 void combine(const DecimalField& a, const DecimalField& b, bool negateB, DecimalField& result) {
+  if (combineSameSign(a, b, negateB, result)) return;
   if (hasBadDigit(a) || hasBadDigit(b)) {
     std::memset(result.bytes, 0, sizeof result.bytes);
     return;
   }
-  int places = placesOf(a) > placesOf(b) ? placesOf(a) : placesOf(b);
   int wa[kWide];
   int wb[kWide];
-  widen(a, places - placesOf(a), wa);
-  widen(b, places - placesOf(b), wb);
+  int places = alignWide(a, b, wa, wb);
   bool negA = isNegative(a);
   bool negB = isNegative(b) != negateB;
   int sum[kWide];
@@ -124,8 +191,7 @@ void readDecimal(const DecimalText& text, DecimalField& field) {
     for (int i = 0; i < count; ++i)
       if (text.text[i] >= '0' && text.text[i] <= '9') ++digits;
   if (count < 1 || count > 18 || digits < 1 || digits > kDigits) {
-    out.bytes[0] = kRejected;
-    field = out;
+    field = rejectedField();
     return;
   }
   std::uint8_t flag = kPositive;
@@ -151,9 +217,7 @@ void readDecimal(std::string_view characters, DecimalField& field) {
   DecimalText text{};
   if (characters.size() > sizeof text.text) {
     // Too long to be a number: rejected as a whole.
-    DecimalField out{};
-    out.bytes[0] = kRejected;
-    field = out;
+    field = rejectedField();
     return;
   }
   text.count = static_cast<std::uint8_t>(characters.size());
@@ -164,21 +228,22 @@ void readDecimal(std::string_view characters, DecimalField& field) {
 void writeDecimal(const DecimalField& field, DecimalText& text) {
   int places = (field.bytes[0] & kForeign) ? 0 : placesOf(field);
   if (places > kDigits) places = kDigits;
-  int top = kDigits - 1;
-  while (top >= 0 && digitAt(field, top) == 0) --top;
+  const std::uint64_t digits = digitWord(field);
   int count = 0;
-  if (top < 0) {
+  if (digits == 0) {
     // Zero, whatever its sign and places.
     text.text[count++] = '0';
     text.count = static_cast<std::uint8_t>(count);
     return;
   }
+  // Index of the most significant non-zero digit (0 the least significant).
+  const int top = (63 - __builtin_clzll(digits)) / 4;
   if (isNegative(field)) text.text[count++] = '-';
   // At least the digits after the point; no zero before the point.
-  int first = top > places - 1 ? top : places - 1;
+  const int first = top > places - 1 ? top : places - 1;
   for (int i = first; i >= 0; --i) {
     if (places > 0 && i == places - 1) text.text[count++] = '.';
-    text.text[count++] = static_cast<char>('0' + digitAt(field, i));
+    text.text[count++] = static_cast<char>('0' + ((digits >> (4 * i)) & 0x0F));
   }
   text.count = static_cast<std::uint8_t>(count);
 }
@@ -196,11 +261,9 @@ void compareDecimal(const DecimalField& a, const DecimalField& b, char& code) {
     code = 'X';
     return;
   }
-  int places = placesOf(a) > placesOf(b) ? placesOf(a) : placesOf(b);
   int wa[kWide];
   int wb[kWide];
-  widen(a, places - placesOf(a), wa);
-  widen(b, places - placesOf(b), wb);
+  alignWide(a, b, wa, wb);
   static constexpr int kZero[kWide] = {};
   bool zeroA = compareWide(wa, kZero) == 0;
   bool zeroB = compareWide(wb, kZero) == 0;

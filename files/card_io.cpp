@@ -62,6 +62,7 @@ void readCard(RunContext& ctx) {
     pollKeyboard(ctx);
     CardImage& card = ctx.currentCard;
     std::memcpy(card.text, record, kCardColumns);
+    ctx.shiftedColumns = 0;
 
     if (isCommentIndicator(card.at(7))) return;
     if (!keepBlank && card.blank(8, 72)) continue;
@@ -83,6 +84,7 @@ void readCard(RunContext& ctx) {
     while (card.at(8) == ' ') {
       std::memmove(card.text + 7, card.text + 8, 64);
       card.at(72) = ' ';
+      ++ctx.shiftedColumns;
     }
     return;
   }
@@ -145,20 +147,24 @@ void gatherEntryText(RunContext& ctx) {
     if (!entry.inLiteral) ++entry.position;
   }
 
+  // The columns that the reader's shift to column 8 emptied at the end of
+  // the line lie past the line's text, as column 73 does: a literal that
+  // runs to the line's end continues on the next line without them.
+  const int last = 72 - ctx.shiftedColumns;
   int column = 8;
-  while (column <= 72 && card.at(column) == ' ') ++column;
-  if (column <= 72 && card.at(7) == '-' && entry.inLiteral) ++column;
+  while (column <= last && card.at(column) == ' ') ++column;
+  if (column <= last && card.at(7) == '-' && entry.inLiteral) ++column;
 
   // Below kEntryBufferSize on entry to the loop, and at most 65 characters
   // are stored per line: the buffer's spare room holds them.
-  for (; column <= 72; ++column) {
+  for (; column <= last; ++column) {
     const char c = card.at(column);
-    const char next = column < 72 ? card.at(column + 1) : ' ';
+    const char next = column < last ? card.at(column + 1) : ' ';
     if (c == quote) {
       entry.inLiteral = !entry.inLiteral;
     } else if (!entry.inLiteral) {
       if ((c == ',' || c == ';') && next == ' ') continue;
-      if (c == '.' && (next == ' ' || column == 72)) {
+      if (c == '.' && (next == ' ' || column == last)) {
         entry.end = entry.position;
         entry.complete = true;
         return;

@@ -35,6 +35,12 @@ class HostFileSystem {
   // Identity of the file behind a path (device and inode), or false when it
   // does not exist. Lets the layer refuse to recreate a file the run uses.
   virtual bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& inode) = 0;
+  // Bytes that can certainly be written at the handle's position without a
+  // short write (no file size limit or full disk in the way). The layer
+  // then hands such blocks over several at a time; where the answer is 0
+  // (the default) it writes every block at once, so that a write that fails
+  // fails at the record that filled its block.
+  virtual std::size_t writeRoom(int /*handle*/) { return 0; }
 };
 
 // The real file system, relative to the current directory. Its first use

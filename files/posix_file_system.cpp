@@ -1,7 +1,9 @@
 // The real host file system: POSIX descriptors, regular files only.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +11,11 @@
 #include "files/host_file_system.h"
 
 namespace {
+
+// Free space that is kept out of the room to write ahead: near a full disk
+// every block is written at once.
+constexpr unsigned long long kDiskReserve = 64ull << 20;
+constexpr std::size_t kRoomAtMost = 1u << 20;
 
 // A path the system calls can take as it is: not empty, no zero byte.
 bool usable(const std::string& path) { return !path.empty() && path.find('\0') == std::string::npos; }
@@ -79,6 +86,27 @@ class PosixFileSystem final : public HostFileSystem {
 
   void remove(const std::string& path) override {
     if (usable(path)) ::unlink(path.c_str());
+  }
+
+  std::size_t writeRoom(int handle) override {
+    const off_t at = ::lseek(handle, 0, SEEK_CUR);
+    if (at < 0) return 0;
+    unsigned long long room = kRoomAtMost;
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) return 0;
+    if (limit.rlim_cur != RLIM_INFINITY) {
+      const unsigned long long cap = static_cast<unsigned long long>(limit.rlim_cur);
+      const unsigned long long position = static_cast<unsigned long long>(at);
+      if (cap <= position) return 0;
+      if (cap - position < room) room = cap - position;
+    }
+    struct statvfs disk {};
+    if (::fstatvfs(handle, &disk) != 0) return 0;
+    const unsigned long long free =
+        static_cast<unsigned long long>(disk.f_bavail) * static_cast<unsigned long long>(disk.f_frsize);
+    if (free <= kDiskReserve) return 0;
+    if (free - kDiskReserve < room) room = free - kDiskReserve;
+    return static_cast<std::size_t>(room);
   }
 
   bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& inode) override {

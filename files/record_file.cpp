@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int kBlockSize = 512;
+// Blocks are fetched from the host this many bytes at a time and then taken
+// one after the other, each exactly as a read of one block would give it.
+constexpr int kReadAheadSize = 32 * kBlockSize;
 constexpr int kFileCount = 3;
 constexpr int kMaxIdentities = 32;
 constexpr std::uint8_t kCR = 0x0D;
@@ -14,6 +17,9 @@ constexpr std::uint8_t kLF = 0x0A;
 constexpr std::uint8_t kCtrlZ = 0x1A;
 // What the data stream gives when the data of the file has ended.
 constexpr int kEndOfData = -1;
+// Full blocks wait in a queue shared by the three files and go to the host
+// in order, as many in one write as follow each other for the same file.
+constexpr int kQueueBlocks = 32;
 
 struct RecordFile {
   int drive = 2;
@@ -32,6 +38,12 @@ struct RecordFile {
   // belongs to that line end.
   bool afterCR = false;
   std::uint8_t buffer[kBlockSize];
+  // Bytes the host has promised can be written beyond the blocks queued.
+  std::size_t writeRoom = 0;
+  // Bytes fetched from the host and not yet taken as blocks.
+  int aheadPosition = 0;
+  int aheadLength = 0;
+  std::uint8_t ahead[kReadAheadSize];
 };
 
 struct Identity {
@@ -39,7 +51,17 @@ struct Identity {
   std::uint64_t inode;
 };
 
-// The message with the digit after "FILE" replaced by the file number.
+// Blocks that PUT has finished, in the order they were finished, with the
+// file number of each. A block counts as written when it enters the queue:
+// the queue goes to the host before any other step that the host or the
+// user could see (OPEN, CLOSE, DELETE, a failure, the end of the layer), so
+// files and messages come out as if every block had been written at once.
+struct BlockQueue {
+  int count = 0;
+  std::uint8_t fileOf[kQueueBlocks];
+  std::uint8_t blocks[kQueueBlocks][kBlockSize];
+};
+
 [[noreturn]] void fail(const char* text, int n) {
   std::string message(text);
   std::size_t at = message.find("FILE1");
@@ -51,10 +73,42 @@ void checkNumber(int n) {
   if (n < 1 || n > kFileCount) throw RecordFileFailure("Invalid File Specification By Calling Program");
 }
 
+// Writes the queued blocks to their files, in order; a block that cannot be
+// written ends the run with the message for its file, and the blocks after
+// it are dropped (a run that wrote block by block would have ended there).
+void flushQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files) {
+  int i = 0;
+  while (i < q.count) {
+    int j = i + 1;
+    while (j < q.count && q.fileOf[j] == q.fileOf[i]) ++j;
+    const int n = q.fileOf[i];
+    if (!fs.write(files[n - 1].handle, q.blocks[i], static_cast<std::size_t>(j - i) * kBlockSize)) {
+      q.count = 0;
+      fail("FILE1 PUT Out Of Space", n);
+    }
+    i = j;
+  }
+  q.count = 0;
+}
+
+// The message with the digit after "FILE" replaced by the file number.
+// A failure of an operation: the queued blocks were written before it, so
+// they go out first (a block that cannot be written is then the failure).
+[[noreturn]] void failAfterQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files, const char* text,
+                                 int n) {
+  flushQueue(fs, q, files);
+  fail(text, n);
+}
+
+void checkNumberAfterQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files, int n) {
+  if (n < 1 || n > kFileCount) failAfterQueue(fs, q, files, "Invalid File Specification By Calling Program", n);
+}
+
 }  // namespace
 
 struct RecordFiles::State {
   RecordFile files[kFileCount];
+  BlockQueue queue;
   Identity used[kMaxIdentities];
   int usedCount = 0;
 
@@ -107,23 +161,47 @@ std::string pathOf(const RecordFile& f) {
   return path;
 }
 
+// Reads the next block of the file into its buffer: up to 512 bytes, fewer
+// only at the end of the file; 0 at the end, -1 on a read error. The host is
+// asked for many blocks at once; a regular file then gives the same blocks
+// as one read per block would.
+long readBlock(HostFileSystem& fs, RecordFile& f) {
+  if (f.aheadPosition == f.aheadLength) {
+    long count = fs.read(f.handle, f.ahead, kReadAheadSize);
+    if (count <= 0) return count;
+    f.aheadLength = static_cast<int>(count);
+    f.aheadPosition = 0;
+  }
+  int available = f.aheadLength - f.aheadPosition;
+  int take = available < kBlockSize ? available : kBlockSize;
+  std::memcpy(f.buffer, f.ahead + f.aheadPosition, static_cast<std::size_t>(take));
+  f.aheadPosition += take;
+  return take;
+}
+
+// Loads the next block into the buffer; false when there is none (which
+// sets the end-of-file flag).
+[[gnu::noinline]] bool loadBlock(HostFileSystem& fs, RecordFile& f) {
+  long count = readBlock(fs, f);
+  if (count <= 0) {
+    // No further block (a read error ends the data the same way).
+    f.endOfFile = true;
+    std::memset(f.buffer, 0, sizeof f.buffer);
+    f.position = 0;
+    return false;
+  }
+  f.blockLength = static_cast<int>(count);
+  std::memset(f.buffer + f.blockLength, 0, static_cast<std::size_t>(kBlockSize - f.blockLength));
+  f.blockLoaded = true;
+  f.position = 0;
+  return true;
+}
+
 // Next byte of the file's data without taking it, or kEndOfData. Loads the
 // next block when none is loaded or the loaded one is used up.
-int peekByte(HostFileSystem& fs, RecordFile& f) {
+inline int peekByte(HostFileSystem& fs, RecordFile& f) {
   if (!f.blockLoaded) {
-    if (f.endOfFile) return kEndOfData;
-    long count = fs.read(f.handle, f.buffer, kBlockSize);
-    if (count <= 0) {
-      // No further block (a read error ends the data the same way).
-      f.endOfFile = true;
-      std::memset(f.buffer, 0, sizeof f.buffer);
-      f.position = 0;
-      return kEndOfData;
-    }
-    f.blockLength = static_cast<int>(count);
-    std::memset(f.buffer + f.blockLength, 0, static_cast<std::size_t>(kBlockSize - f.blockLength));
-    f.blockLoaded = true;
-    f.position = 0;
+    if (f.endOfFile || !loadBlock(fs, f)) return kEndOfData;
   }
   // The end of a short last block ends the data.
   if (f.position >= f.blockLength) return kEndOfData;
@@ -147,19 +225,85 @@ void writeBlock(HostFileSystem& fs, RecordFile& f, int n, int size) {
   if (!fs.write(f.handle, f.buffer, static_cast<std::size_t>(size))) fail("FILE1 PUT Out Of Space", n);
 }
 
+// A byte that goes into the line as it is: anything but CR, LF, and the
+// Ctrl-Z and zero byte that end the data.
+bool isLineByte(std::uint8_t b) { return b > kCtrlZ || (b != 0 && b != kCR && b != kLF && b != kCtrlZ); }
+
+// The first byte from `from` on that is not a line byte, or `end`. Eight
+// bytes at a time while none of them is below 0x1B (every byte of source
+// text is); a word that holds such a byte is looked at byte by byte.
+const std::uint8_t* skipLineBytes(const std::uint8_t* from, const std::uint8_t* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  const std::uint8_t* at = from;
+  while (end - at >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    // Nonzero exactly when some byte of the word is below 0x1B.
+    if (((word - kOnes * (kCtrlZ + 1)) & ~word & kHighs) != 0) break;
+    at += 8;
+  }
+  while (at < end && isLineByte(*at)) ++at;
+  return at;
+}
+
+// Writes the full block buffer of file n: into the queue (which goes to the
+// host when it is full) while the host has promised room for it, else to
+// the host at once, after the queue, so that a block that cannot be
+// written fails here as it would without the queue.
+void queueBlock(HostFileSystem& fs, BlockQueue& q, RecordFile* files, RecordFile& f, int n) {
+  if (f.writeRoom < kBlockSize) {
+    flushQueue(fs, q, files);
+    f.writeRoom = fs.writeRoom(f.handle);
+    if (f.writeRoom < kBlockSize) {
+      writeBlock(fs, f, n, kBlockSize);
+      return;
+    }
+  }
+  f.writeRoom -= kBlockSize;
+  std::memcpy(q.blocks[q.count], f.buffer, kBlockSize);
+  q.fileOf[q.count] = static_cast<std::uint8_t>(n);
+  if (++q.count == kQueueBlocks) flushQueue(fs, q, files);
+}
+
+// Appends bytes to the block buffer; every time it is full it is written
+// as the next block, zeroed, and filling goes on from its start.
+void appendBytes(HostFileSystem& fs, BlockQueue& q, RecordFile* files, RecordFile& f, int n,
+                 const std::uint8_t* bytes, int count) {
+  while (count > 0) {
+    int room = kBlockSize - f.position;
+    int take = count < room ? count : room;
+    std::memcpy(f.buffer + f.position, bytes, static_cast<std::size_t>(take));
+    f.position += take;
+    bytes += take;
+    count -= take;
+    if (f.position == kBlockSize) {
+      queueBlock(fs, q, files, f, n);
+      std::memset(f.buffer, 0, sizeof f.buffer);
+      f.position = 0;
+    }
+  }
+}
+
 }  // namespace
 
 RecordFiles::RecordFiles(HostFileSystem& fileSystem) : fileSystem_(fileSystem), state_(new State) {}
 
 RecordFiles::~RecordFiles() {
-  // Host handles are released; pending records are deliberately not written.
+  // Queued blocks count as written and go out; records still in a block
+  // buffer are deliberately not written. Host handles are released.
+  try {
+    flushQueue(fileSystem_, state_->queue, state_->files);
+  } catch (const RecordFileFailure&) {
+    // Nothing is left to report it to.
+  }
   for (RecordFile& f : state_->files)
     if (f.open) fileSystem_.close(f.handle);
   delete state_;
 }
 
 void RecordFiles::DSNAME(int n, std::string_view nameField) {
-  checkNumber(n);
+  checkNumberAfterQueue(fileSystem_, state_->queue, state_->files, n);
   RecordFile& f = state_->file(n);
   // The characters up to the first blank, at most 15.
   char text[15];
@@ -195,6 +339,7 @@ void RecordFiles::DSNAME(int n, std::string_view nameField) {
 }
 
 void RecordFiles::OPEN(int n, char disposition) {
+  flushQueue(fileSystem_, state_->queue, state_->files);
   if (disposition != 'O' && disposition != 'N')
     throw RecordFileFailure("Invalid Disposition Code Specified For File OPEN");
   checkNumber(n);
@@ -219,16 +364,20 @@ void RecordFiles::OPEN(int n, char disposition) {
   f.afterCR = false;
   f.position = 0;
   f.blockLength = 0;
+  f.aheadPosition = 0;
+  f.aheadLength = 0;
+  f.writeRoom = 0;
   std::memset(f.buffer, 0, sizeof f.buffer);
 }
 
 void RecordFiles::GET(int n, char* area, int length, char& status) {
-  checkNumber(n);
-  if (status == 'E') fail("GET issued for FILE1 after EOD.", n);
+  BlockQueue& q = state_->queue;
+  checkNumberAfterQueue(fileSystem_, q, state_->files, n);
+  if (status == 'E') failAfterQueue(fileSystem_, q, state_->files, "GET issued for FILE1 after EOD.", n);
   if (length < 0) length = 0;
-  for (int i = 0; i < length; ++i) area[i] = ' ';
+  std::memset(area, ' ', static_cast<std::size_t>(length));
   RecordFile& f = state_->file(n);
-  if (!f.open) fail("GET Issued For Unopened FILE1", n);
+  if (!f.open) failAfterQueue(fileSystem_, q, state_->files, "GET Issued For Unopened FILE1", n);
 
   int characters = 0;
   bool sawCR = false;
@@ -237,6 +386,27 @@ void RecordFiles::GET(int n, char* area, int length, char& status) {
     if (b == kEndOfData) {
       status = 'E';
       return;
+    }
+    if (isLineByte(static_cast<std::uint8_t>(b))) {
+      // A run of line characters in the loaded block, taken at once.
+      const std::uint8_t* from = f.buffer + f.position;
+      const std::uint8_t* end = f.buffer + f.blockLength;
+      const std::uint8_t* at = skipLineBytes(from, end);
+      const int run = static_cast<int>(at - from);
+      if (characters < length) {
+        const int room = length - characters;
+        std::memcpy(area + characters, from, static_cast<std::size_t>(run < room ? run : room));
+      }
+      // Counted only up to the record length: that is all the end of the
+      // line needs to know, and a huge line cannot overflow the count.
+      characters = run < length - characters ? characters + run : length;
+      f.afterCR = false;
+      f.position += run;
+      if (f.position == kBlockSize) {
+        f.blockLoaded = false;
+        f.position = 0;
+      }
+      continue;
     }
     bool lineFeedOfCR = (b == kLF && f.afterCR);
     takeByte(f, b);
@@ -264,36 +434,36 @@ void RecordFiles::GET(int n, char* area, int length, char& status) {
 }
 
 void RecordFiles::PUT(int n, const char* area, int length) {
-  checkNumber(n);
+  BlockQueue& q = state_->queue;
+  checkNumberAfterQueue(fileSystem_, q, state_->files, n);
   RecordFile& f = state_->file(n);
-  if (!f.open) fail("PUT Issued For Unopened FILE1", n);
+  if (!f.open) failAfterQueue(fileSystem_, q, state_->files, "PUT Issued For Unopened FILE1", n);
   if (length < 0) length = 0;
   // The line's characters (up to an embedded CR, which is the line's own CR),
   // then CR LF or only LF.
-  bool endedAtCR = false;
-  int i = 0;
-  auto append = [&](std::uint8_t b) {
-    f.buffer[f.position++] = b;
-    if (f.position == kBlockSize) {
-      writeBlock(fileSystem_, f, n, kBlockSize);
-      std::memset(f.buffer, 0, sizeof f.buffer);
-      f.position = 0;
-    }
-  };
-  for (; i < length; ++i) {
-    std::uint8_t b = static_cast<std::uint8_t>(area[i]);
-    append(b);
-    if (b == kCR) {
-      endedAtCR = true;
-      break;
-    }
+  const void* cr = std::memchr(area, kCR, static_cast<std::size_t>(length));
+  const bool endedAtCR = cr != nullptr;
+  if (!endedAtCR && f.position + length + 2 < kBlockSize) {
+    // The whole line and its CR LF fit in the block without filling it.
+    std::memcpy(f.buffer + f.position, area, static_cast<std::size_t>(length));
+    f.buffer[f.position + length] = kCR;
+    f.buffer[f.position + length + 1] = kLF;
+    f.position += length + 2;
+    f.written = true;
+    return;
   }
-  if (!endedAtCR) append(kCR);
-  append(kLF);
+  const int characters = endedAtCR ? static_cast<int>(static_cast<const char*>(cr) - area) + 1 : length;
+  appendBytes(fileSystem_, q, state_->files, f, n, reinterpret_cast<const std::uint8_t*>(area), characters);
+  static constexpr std::uint8_t kLineEnd[2] = {kCR, kLF};
+  if (endedAtCR)
+    appendBytes(fileSystem_, q, state_->files, f, n, kLineEnd + 1, 1);
+  else
+    appendBytes(fileSystem_, q, state_->files, f, n, kLineEnd, 2);
   f.written = true;
 }
 
 void RecordFiles::CLOSE(int n) {
+  flushQueue(fileSystem_, state_->queue, state_->files);
   checkNumber(n);
   RecordFile& f = state_->file(n);
   if (!f.open) fail("CLOSE Issued For Unopened FILE1", n);
@@ -311,6 +481,7 @@ void RecordFiles::CLOSE(int n) {
 }
 
 void RecordFiles::DELETE(int n) {
+  flushQueue(fileSystem_, state_->queue, state_->files);
   checkNumber(n);
   RecordFile& f = state_->file(n);
   if (f.open) return;

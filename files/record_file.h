@@ -12,7 +12,8 @@
 //
 // No file of a run overwrites another: OPEN 'N' of a host file the run has
 // already opened (same device and inode) fails with "FILEn Dataset In Use".
-// GET and PUT allocate nothing; each file number has one fixed 512-byte buffer.
+// GET and PUT allocate nothing; each file number has one fixed 512-byte buffer
+// (and a fixed read-ahead area: reading asks the host for 32 blocks at once).
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,21 @@ bool endsParagraph(const CardImage& card) {
   return card.has(8, "I-O-CONTROL.") || card.has(8, "DATA DIVISION.") || card.has(8, "PROCEDURE DIVISION");
 }
 
+// Parses the sentences completed so far, packs their entries and lets their
+// text go, so that the paragraph is never held as text.
+void packCompletedSentences(FileControlText& text, SelectEntry& entry, PackedEntries& packed, char quote) {
+  if (text.sentenceEnds.empty()) return;
+  SentenceText sentence{text.text.data(), 0, 0, text.literals.data(), static_cast<int>(text.literals.size()),
+                        quote};
+  for (int end : text.sentenceEnds) {
+    sentence.end = end;
+    parseSelectSentence(sentence, entry);
+    packSelectEntry(entry, packed);
+    sentence.first = end + 1;
+  }
+  dropTakenSentences(text);
+}
+
 }  // namespace
 
 void fileControlParagraph(RunContext& ctx) {
@@ -21,7 +36,11 @@ void fileControlParagraph(RunContext& ctx) {
   writeLine(ctx);
 
   FileControlText& text = ctx.identEnv.fileControl;
+  PackedEntries& packed = ctx.identEnv.selectEntries;
+  const char quote = ctx.options.quoteChar;
+  SelectEntry entry;
   startParagraphText(text);
+  packed.reset();
   for (;;) {
     readIdentEnvLine(ctx);
     const CardImage& card = ctx.currentCard;
@@ -31,17 +50,19 @@ void fileControlParagraph(RunContext& ctx) {
       continue;
     }
     if (endsParagraph(card)) break;
-    addParagraphLine(text, card, ctx.options.quoteChar);
+    addParagraphLine(text, card, quote);
+    packCompletedSentences(text, entry, packed, quote);
   }
   finishParagraphText(text);
+  packCompletedSentences(text, entry, packed, quote);
 
-  SelectEntry entry;
-  SentenceText sentence{text.text.data(), 0, 0, text.literals.data(),
-                        static_cast<int>(text.literals.size()), ctx.options.quoteChar};
-  for (int end : text.sentenceEnds) {
-    sentence.end = end;
-    parseSelectSentence(sentence, entry);
-    layOutSelectEntry(ctx, entry);
-    sentence.first = end + 1;
+  for (std::size_t c = 0; c < packed.used; ++c) {
+    const std::vector<char>& chunk = packed.chunks[c];
+    const char* at = chunk.data();
+    const char* end = at + chunk.size();
+    while (at < end) {
+      at = unpackSelectEntry(at, entry);
+      layOutSelectEntry(ctx, entry);
+    }
   }
 }

@@ -5,8 +5,13 @@
 // The FILE-CONTROL text has no length limit: its areas are reserved once when
 // the run context is built and grow only for a paragraph larger than that
 // room (never per line). They are emptied on entry to the paragraph.
+// While the paragraph is read, each SELECT entry is parsed at its period and
+// kept only as its clause values (PackedEntries), so the text held is that of
+// the sentence in hand; the entries are written when the paragraph ends.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +43,9 @@ struct FileControlText {
   std::vector<char> text;
   std::vector<int> sentenceEnds;
   std::vector<LiteralSpan> literals;
+  // Characters of the compacted paragraph already taken away from the front
+  // of `text` (dropTakenSentences); indexes stay relative to `text`.
+  std::int64_t dropped = 0;
 
   // Compacting works one character behind the input: whether a blank is kept
   // depends on the character after it.
@@ -55,6 +63,7 @@ struct FileControlText {
     text.clear();
     sentenceEnds.clear();
     literals.clear();
+    dropped = 0;
     started = false;
     havePending = false;
     pending = ' ';
@@ -62,7 +71,36 @@ struct FileControlText {
   }
 };
 
+// The SELECT entries of the paragraph in hand, packed one after the other
+// (select_entry.h packs and unpacks them) in chunks of 64 KB that are
+// allocated as the paragraph grows and kept for the run.
+struct PackedEntries {
+  static constexpr std::size_t kChunkSize = 65536;
+  std::vector<std::vector<char>> chunks;
+  std::size_t used = 0;  // chunks in use; the last of them may have room left
+
+  void reset() {
+    for (std::vector<char>& c : chunks) c.clear();
+    used = 0;
+  }
+  // Room for `size` bytes (at most kChunkSize) in one piece.
+  char* append(std::size_t size) {
+    if (used == 0 || chunks[used - 1].size() + size > kChunkSize) {
+      if (used == chunks.size()) {
+        chunks.emplace_back();
+        chunks.back().reserve(kChunkSize);
+      }
+      ++used;
+    }
+    std::vector<char>& chunk = chunks[used - 1];
+    const std::size_t at = chunk.size();
+    chunk.resize(at + size);
+    return chunk.data() + at;
+  }
+};
+
 struct IdentEnvState {
   IdentificationStore identification;
   FileControlText fileControl;
+  PackedEntries selectEntries;
 };

@@ -11,7 +11,7 @@ constexpr int kLineText = 65;  // columns 8-72
 
 void keep(FileControlText& t, char c, unsigned char flags) {
   const int index = static_cast<int>(t.text.size());
-  if (!(flags & kInLiteral) && c == '.' && index >= 1) {
+  if (!(flags & kInLiteral) && c == '.' && t.dropped + index >= 1) {
     t.sentenceEnds.push_back(index);
     t.text.push_back(' ');
     return;
@@ -80,4 +80,20 @@ void addParagraphLine(FileControlText& t, const CardImage& card, char quoteChar)
 
 void finishParagraphText(FileControlText& t) {
   if (t.havePending) settle(t, '\0');
+}
+
+void dropTakenSentences(FileControlText& t) {
+  if (t.sentenceEnds.empty()) return;
+  const int taken = t.sentenceEnds.back() + 1;
+  t.text.erase(t.text.begin(), t.text.begin() + taken);
+  t.dropped += taken;
+  t.sentenceEnds.clear();
+  // Spans of the taken sentences end before their period; the others begin
+  // after it.
+  std::size_t kept = 0;
+  for (const LiteralSpan& span : t.literals) {
+    if (span.first < taken) continue;
+    t.literals[kept++] = {span.first - taken, span.last - taken};
+  }
+  t.literals.resize(kept);
 }

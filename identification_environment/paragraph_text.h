@@ -20,3 +20,8 @@ void startParagraphText(FileControlText& text);
 void addParagraphLine(FileControlText& text, const CardImage& card, char quoteChar);
 // Settles the last character held back; call once after the last line.
 void finishParagraphText(FileControlText& text);
+// Takes the text of the sentences recorded so far (through the last period
+// in sentenceEnds) away from the front of the text, with their literal
+// spans; what follows the last period stays, its indexes moved down. The
+// caller has parsed those sentences. Compacting goes on as before.
+void dropTakenSentences(FileControlText& text);

@@ -348,6 +348,57 @@ void SelectEntry::clear() {
   organization = multiple = access = processing = reserve = ' ';
 }
 
+namespace {
+
+constexpr int kPackedLetters = 6;
+constexpr int kPackedWords = 10;
+
+const SelectWord* packedWord(const SelectEntry& e, int i) {
+  const SelectWord* words[kPackedWords] = {&e.fileName,  &e.assignment, &e.fileStatus,     &e.recordKey,
+                                           &e.nominalKey, &e.actualKey, &e.fileLimit,      &e.upperFileLimit,
+                                           &e.trackArea,  &e.trackLimit};
+  return words[i];
+}
+
+}  // namespace
+
+void packSelectEntry(const SelectEntry& e, PackedEntries& to) {
+  int lengths[kPackedWords];
+  std::size_t size = kPackedLetters;
+  for (int i = 0; i < kPackedWords; ++i) {
+    lengths[i] = packedWord(e, i)->length();
+    size += 1 + static_cast<std::size_t>(lengths[i]);
+  }
+  char* at = to.append(size);
+  *at++ = e.optional ? 'X' : ' ';
+  *at++ = e.organization;
+  *at++ = e.multiple;
+  *at++ = e.access;
+  *at++ = e.processing;
+  *at++ = e.reserve;
+  for (int i = 0; i < kPackedWords; ++i) {
+    *at++ = static_cast<char>(lengths[i]);
+    std::memcpy(at, packedWord(e, i)->text, static_cast<std::size_t>(lengths[i]));
+    at += lengths[i];
+  }
+}
+
+const char* unpackSelectEntry(const char* from, SelectEntry& e) {
+  e.clear();
+  e.optional = *from++ == 'X';
+  e.organization = *from++;
+  e.multiple = *from++;
+  e.access = *from++;
+  e.processing = *from++;
+  e.reserve = *from++;
+  for (int i = 0; i < kPackedWords; ++i) {
+    const int length = static_cast<unsigned char>(*from++);
+    std::memcpy(const_cast<SelectWord*>(packedWord(e, i))->text, from, static_cast<std::size_t>(length));
+    from += length;
+  }
+  return from;
+}
+
 void parseSelectSentence(const SentenceText& sentence, SelectEntry& entry) {
   entry.clear();
   Scan(sentence, entry).run();

@@ -62,3 +62,10 @@ void parseSelectSentence(const SentenceText& sentence, SelectEntry& entry);
 
 // Writes the entry through writeLine (uses ctx.outputLine and textEnd).
 void layOutSelectEntry(RunContext& ctx, const SelectEntry& entry);
+
+// Packs the entry at the end of `to`: its letters, then each word as a
+// length and the characters up to its last non-blank one.
+void packSelectEntry(const SelectEntry& entry, PackedEntries& to);
+// Unpacks the entry that begins at `from` (as packSelectEntry left it) and
+// returns where the next one begins.
+const char* unpackSelectEntry(const char* from, SelectEntry& entry);

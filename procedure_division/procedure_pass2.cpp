@@ -13,6 +13,7 @@ namespace {
 void appendCharacter(RunContext& ctx, char c) {
   ProcedureState& ps = ctx.procedure;
   ps.statementText[ps.statementLength++] = c;
+  if (c == ctx.options.quoteChar) ps.literalOpen = !ps.literalOpen;
   if (ps.statementLength >= kStatementLimit) fatalError(ctx, 'M');
 }
 
@@ -43,6 +44,8 @@ void addRecordText(RunContext& ctx) {
   const char* record = ctx.workRecord.text;
   int start = kRecordText;
   const int end = kRecordText + kTextFieldLength;
+  ProcedureState& ps = ctx.procedure;
+  if (ps.statementLength == 0) ps.literalOpen = false;
   if (record[kRecordIndicator] == '-') {
     const char* quote =
         static_cast<const char*>(std::memchr(record + kRecordText, ctx.options.quoteChar, kTextFieldLength));
@@ -51,6 +54,10 @@ void addRecordText(RunContext& ctx) {
       return;
     }
     start = static_cast<int>(quote - record) + 1;  // the continued literal joins without a gap
+  } else if (ps.statementLength > 0 && ps.statementText[ps.statementLength - 1] != ' ' && !ps.literalOpen) {
+    // The end of a line separates words: a word that ends in column 72 does
+    // not run into the first word of the next line.
+    appendCharacter(ctx, ' ');
   }
   char last = 0;
   for (int i = start; i < end; ++i) {
@@ -58,7 +65,7 @@ void addRecordText(RunContext& ctx) {
     appendCharacter(ctx, record[i]);
     last = record[i];
   }
-  ctx.procedure.textPending = true;
+  ps.textPending = true;
   // A period in column 72 still ends its sentence.
   if (last == '.') appendCharacter(ctx, ' ');
 }

@@ -14,8 +14,11 @@ constexpr int kSectionSearchEnd = 57;
 
 bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
 
-bool isEjectLine(const CardImage& card) {
-  return !isCommentLine(card) && (card.has(8, "EJECT ") || card.has(12, "EJECT "));
+// An EJECT line as the reader recognises it: the word at column 8 or 12 of the
+// line as it stands in the source, so never a line the reader has moved left.
+bool isEjectLine(const RunContext& ctx) {
+  const CardImage& card = ctx.currentCard;
+  return !isCommentLine(card) && ctx.shiftedColumns == 0 && (card.has(8, "EJECT ") || card.has(12, "EJECT "));
 }
 
 // The first non-blank character at or after column 8 begins "NOTE".
@@ -200,7 +203,7 @@ void handleOrdinaryLine(RunContext& ctx) {
 void scanProcedureLine(RunContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   const CardImage& card = ctx.currentCard;
-  if (isEjectLine(card)) {
+  if (isEjectLine(ctx)) {
     // Written by pass 2 where it stands, as the reader writes it elsewhere.
     putLineRecord(ctx, kCopiedRecord, ' ');
     return;

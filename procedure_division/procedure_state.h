@@ -24,6 +24,7 @@ struct ProcedureState {
   // Pass 2.
   bool textPending = false;
   int statementLength = 0;
+  bool literalOpen = false;  // the collected text ends inside a literal
   char statementText[kStatementLimit];
   char normalised[kStatementLimit];
   char prepared[kPreparedSize];

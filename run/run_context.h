@@ -42,6 +42,10 @@ struct RunContext {
   // its caller as they stand instead of writing them, so that they keep their
   // place among the statements.
   bool deliverEjectLines = false;
+  // How many columns readCard moved the line in currentCard to the left to
+  // bring its area-A text to column 8; the columns it emptied at the line's
+  // end are no text of the line.
+  int shiftedColumns = 0;
   char inputStatus = ' ';
   OutputLine outputLine;
   DecimalField sequenceCounter = decimalZero();

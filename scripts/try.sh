@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the programs and starts one of them (zr611 unless "zr612" is given)
-# in build/try, a folder that holds the sample program SAMPLE.CBL, the
-# shipped indent tables INDENT1.VRT and INDENT2.VRT and a labels file
-# LABELS.VRT. Answer the questions; the input is SAMPLE.CBL.
+# in build/try, a folder that holds the sample program SAMPLE.CBL with its
+# input data ORDERS.DAT, the shipped indent tables INDENT1.VRT and
+# INDENT2.VRT and a labels file LABELS.VRT. Answer the questions; the input
+# is SAMPLE.CBL.
 #   bash scripts/try.sh [zr611|zr612]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +18,7 @@ cmake --build build -j "$(nproc)" --target zr611 zr612
 
 folder=build/try
 mkdir -p "$folder"
-cp sample/SAMPLE.CBL sample/LABELS.VRT "$folder"/
+cp sample/SAMPLE.CBL sample/ORDERS.DAT sample/LABELS.VRT "$folder"/
 for table in INDENT1.VRT INDENT2.VRT; do
   if [ -f "data/$table" ]; then
     cp "data/$table" "$folder"/

@@ -14,19 +14,9 @@
 
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
+#include "tests/support/silent_console.h"
 
 namespace {
-
-class SilentConsole : public Console {
- public:
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
 
 struct Options {
   int margin = 40;
@@ -45,8 +35,8 @@ std::vector<std::string> layout(const std::vector<std::string>& entries, Options
   EXPECT_EQ(chdir(dir.path().c_str()), 0);
   std::vector<std::string> lines;
   {
-    SilentConsole console;
-    RunContext ctx{Variant::Zr611, console, posixFileSystem()};
+    SilentContext run;
+    RunContext& ctx = *run;
     ctx.options.pictureMargin = o.margin;
     ctx.options.clauseColumn = o.margin > 0 ? o.margin + 1 : 1;
     std::memcpy(ctx.options.levelTable, o.levels, 12);

@@ -5,24 +5,14 @@
 #include <string>
 
 #include "run/run_context.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
-class SilentConsole : public Console {
- public:
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
-
 // A context with the entry text in the EntryBuffer as the gatherer leaves it.
 struct ParsedEntry {
-  SilentConsole console;
-  RunContext ctx{Variant::Zr611, console, posixFileSystem()};
+  SilentContext run;
+  RunContext& ctx = *run;
 
   explicit ParsedEntry(const std::string& text, char quote = '\'', bool shortFiller = false) {
     ctx.options.quoteChar = quote;
@@ -208,8 +198,8 @@ TEST(DataEntryParse, LiteralOverLimitIsCutAndItsRestScanned) {
 
 TEST(DataEntryParse, TextEndingWithoutRoomNeverReadsBeyondTheEntry) {
   // An entry that fills the whole buffer: the scan stops at its end.
-  SilentConsole console;
-  RunContext ctx{Variant::Zr611, console, posixFileSystem()};
+  SilentContext run;
+  RunContext& ctx = *run;
   std::memset(ctx.entry.text, 'V', sizeof ctx.entry.text);
   std::memcpy(ctx.entry.text, "05 A VALUE ", 11);
   ctx.entry.end = static_cast<int>(sizeof ctx.entry.text);

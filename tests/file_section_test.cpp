@@ -94,7 +94,7 @@ TEST(FileSectionRecords, BlankLinesAroundEntriesAndRecords) {
        at(12, "05  REC-2-A PIC X."), at(8, "SD  F3."), comment(" SORT RECORD"), at(8, "01  REC-3 PIC X.")},
       kFileSection);
   const std::vector<std::string>& l = run.lines;
-  ASSERT_EQ(l.size(), 17u) << testing::PrintToString(l);
+  ASSERT_EQ(l.size(), 18u) << testing::PrintToString(l);
   EXPECT_EQ(l[0], out(8, "FILE SECTION."));
   EXPECT_EQ(l[1], "");
   EXPECT_EQ(l[2], out(8, "FD  F1"));
@@ -110,9 +110,11 @@ TEST(FileSectionRecords, BlankLinesAroundEntriesAndRecords) {
   EXPECT_TRUE(isEntryLine(l[12], "05", "REC-2-A")) << l[12];
   EXPECT_EQ(l[13], "");
   EXPECT_EQ(l[14], out(8, "SD  F3."));
-  // The comment met while the entry was gathered follows the entry.
+  // The comment met while the entry was gathered follows the entry; it
+  // stands between the entry and its record, so a blank line comes before it.
   EXPECT_EQ(l[15], out(7, "* SORT RECORD"));
-  EXPECT_TRUE(isEntryLine(l[16], "01", "REC-3")) << l[16];
+  EXPECT_EQ(l[16], "");
+  EXPECT_TRUE(isEntryLine(l[17], "01", "REC-3")) << l[17];
   EXPECT_EQ(run.fatalCode, 'K');
 }
 
@@ -121,13 +123,14 @@ TEST(FileSectionRecords, CommentInsideEntryIsHeldUntilTheEntryIsWritten) {
       {at(8, "FILE SECTION."), comment(" INPUT FILES"), at(8, "FD  F1"), comment(" FIXED LENGTH"),
        at(12, "RECORD CONTAINS 80 CHARACTERS"), "      /", at(12, "LABEL RECORDS ARE STANDARD."), at(8, "01  REC-1 PIC X(80).")},
       kFileSection);
-  ASSERT_GE(run.lines.size(), 8u);
+  ASSERT_GE(run.lines.size(), 10u);
   EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 7),
             (std::vector<std::string>{out(8, "FILE SECTION."), out(7, "* INPUT FILES"), "", out(8, "FD  F1"),
                                       out(14, "RECORD CONTAINS 80 CHARACTERS,"), out(16, "LABEL RECORDS ARE STANDARD."),
                                       out(7, "* FIXED LENGTH")}));
   EXPECT_EQ(run.lines[7], "/");
-  EXPECT_TRUE(isEntryLine(run.lines[8], "01", "REC-1")) << run.lines[8];
+  EXPECT_EQ(run.lines[8], "");
+  EXPECT_TRUE(isEntryLine(run.lines[9], "01", "REC-1")) << run.lines[9];
 }
 
 TEST(FileSectionRecords, CopyLineEndsTheEntryAndLaterLinesAreRecordText) {

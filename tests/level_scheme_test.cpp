@@ -6,23 +6,13 @@
 
 #include "data_division/level_scheme.h"
 #include "run/run_context.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
-class SilentConsole : public Console {
- public:
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
-
 struct Scheme {
-  SilentConsole console;
-  RunContext ctx{Variant::Zr611, console, posixFileSystem()};
+  SilentContext run;
+  RunContext& ctx = *run;
   explicit Scheme(const char* table) { std::memcpy(ctx.options.levelTable, table, 12); }
   int column(const char* level) { return levelColumn(ctx, level); }
 };

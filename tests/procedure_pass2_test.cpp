@@ -14,23 +14,13 @@
 #include "procedure_division/relabel.h"
 #include "procedure_division/work_record.h"
 #include "run/run_context.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
-struct QuietConsole : Console {
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
-
 struct Context {
-  QuietConsole console;
-  std::unique_ptr<RunContext> ctx;
-  explicit Context(Variant v) : ctx(std::make_unique<RunContext>(v, console, posixFileSystem())) {
+  SilentContext ctx;
+  explicit Context(Variant v) : ctx(v) {
     if (v == Variant::Zr611) {
       clearParagraphTable611(ctx->paragraphs);
     } else {
@@ -279,10 +269,14 @@ TEST(PassTwo, ContinuedLiteralJoinsAndAPeriodInColumn72EndsItsSentence) {
   EXPECT_TRUE(first.prefixBlank);
   Division second = runDivision({src("P1."), src(period), src("    GO TO P1.")});
   EXPECT_EQ(second.lastPrepared, "MOVE " + std::string(55, 'A') + ". GO TO TAG001. ");
-  // A word ending in column 72 runs on into column 12 of the next line.
+  // The end of the line separates a word ending in column 72 from the next
+  // line's first word.
   std::string word = "    MOVE " + std::string(56, 'A');
   Division third = runDivision({src("P1."), src(word), src("    BC TO X.")});
-  EXPECT_EQ(third.lastPrepared, "MOVE " + std::string(56, 'A') + "BC TO X. ");
+  EXPECT_EQ(third.lastPrepared, "MOVE " + std::string(56, 'A') + " BC TO X. ");
+  // Text that ends inside an open literal takes the next line on directly.
+  Division fourth = runDivision({src("P1."), src(literal), src("    DEF' UPON X.")});
+  EXPECT_EQ(fourth.lastPrepared, "DISPLAY 'ABC" + std::string(49, 'X') + "DEF' UPON X. ");
 }
 
 TEST(PassTwo, ContinuationWithoutQuoteWritesTheErrorBlockAroundAPendingLabel) {

@@ -8,18 +8,9 @@
 
 #include "procedure_division/paragraph_table.h"
 #include "run/run_context.h"
+#include "tests/support/silent_console.h"
 
 namespace {
-
-struct QuietConsole : Console {
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char*, int, int, int) override { return false; }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return {}; }
-  void showFailure(std::string_view) override {}
-  void finish() override {}
-};
 
 ParagraphEntry entry611(const char* name, int number) {
   ParagraphEntry e;
@@ -40,15 +31,14 @@ std::string label(const RunContext& ctx, const ParagraphEntry& e) {
 }  // namespace
 
 TEST(LabelText, GeneratedLabelsAndCodes) {
-  QuietConsole console;
-  auto ctx = std::make_unique<RunContext>(Variant::Zr611, console, posixFileSystem());
+  SilentContext ctx;
   struct Case {
     int number;
     const char* label;
   } cases[] = {{1, "TAG001"}, {42, "TAG042"}, {999, "TAG999"}, {1000, "TG1000"}, {2047, "TG2047"}};
   for (const Case& k : cases) EXPECT_EQ(label(*ctx, entry611("P", k.number)), k.label) << k.number;
 
-  auto ctx612 = std::make_unique<RunContext>(Variant::Zr612, console, posixFileSystem());
+  SilentContext ctx612(Variant::Zr612);
   ParagraphEntry e;
   std::memcpy(e.bytes, "P1     \xFFZ9", 10);
   EXPECT_EQ(label(*ctx612, e), "Z9    ");
@@ -57,8 +47,7 @@ TEST(LabelText, GeneratedLabelsAndCodes) {
 }
 
 TEST(ParagraphTableSort, ByNameThenByLabelKeepsEqualKeysInOrder) {
-  QuietConsole console;
-  auto ctx = std::make_unique<RunContext>(Variant::Zr611, console, posixFileSystem());
+  SilentContext ctx;
   clearParagraphTable611(ctx->paragraphs);
   EXPECT_EQ(usedParagraphs(*ctx), 0);
   const char* names[] = {"B1", "A1", "C1", "A1", "A"};
@@ -74,7 +63,7 @@ TEST(ParagraphTableSort, ByNameThenByLabelKeepsEqualKeysInOrder) {
   sortParagraphsByLabel(*ctx);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(label(*ctx, ctx->paragraphs.entries[i]), "TAG00" + std::to_string(i + 1));
 
-  auto ctx612 = std::make_unique<RunContext>(Variant::Zr612, console, posixFileSystem());
+  SilentContext ctx612(Variant::Zr612);
   for (ParagraphEntry& e : ctx612->paragraphs.entries) std::memset(e.bytes, 0xFF, 10);
   std::memcpy(ctx612->paragraphs.entries[0].bytes, "P1     \xFFZZ", 10);
   std::memcpy(ctx612->paragraphs.entries[1].bytes, "P2     \xFF" "AA", 10);
