@@ -10,6 +10,7 @@
 #include "run/run_context.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
@@ -17,19 +18,11 @@ using Lines = std::vector<std::string>;
 
 const char* const kProgram = "TESTPROG";
 
-// A card: columns 1-6, then the text from column 7 on, padded to 80.
-std::string card(const std::string& sequence, const std::string& fromColumn7) {
-  return e2e::card(sequence + fromColumn7).substr(0, 80);
-}
+using cards::card;
 
 // An output line numbered `n` (000010 for 1): columns 7-72 from `fromColumn7`,
 // the program name in 73-80.
-std::string numbered(int n, const std::string& fromColumn7) {
-  char seq[8];
-  std::snprintf(seq, sizeof seq, "%05d0", n);
-  std::string line = e2e::card(std::string(seq) + fromColumn7).substr(0, 72);
-  return line + kProgram;
-}
+std::string numbered(int n, const std::string& fromColumn7) { return cards::numbered(n, fromColumn7, kProgram); }
 
 // A line with `text` from column 8 on; a continuation line ("-" in 7).
 std::string b8(const std::string& text) { return e2e::card("       " + text).substr(0, 80); }

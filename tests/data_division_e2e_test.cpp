@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "tests/support/e2e.h"
 
@@ -14,13 +13,6 @@ namespace {
 
 std::string fixture(const std::string& name) {
   return std::string(ZR_SOURCE_DIR) + "/tests/fixtures/file_section/" + name;
-}
-
-std::vector<std::string> textLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 // The indent tables of the run: the shipped ones.
@@ -74,7 +66,7 @@ TEST(DataDivisionEndToEnd, OutputFilesMatchTheirExpectedText) {
     e2e::TempDir dir;
     Reformatted r = reformat(dir, c.program, c.source, c.programName);
     EXPECT_FALSE(r.result.timedOut) << c.source;
-    EXPECT_EQ(e2e::outputLines(r.output), textLines(e2e::readFile(fixture(c.expected))))
+    EXPECT_EQ(e2e::outputLines(r.output), e2e::splitLines(e2e::readFile(fixture(c.expected))))
         << c.program << " " << c.source;
   }
 }

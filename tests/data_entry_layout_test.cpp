@@ -283,16 +283,7 @@ TEST(DataEntryLayout, LevelTable02To07) {
 // Whole programs through the real zr611: the output file as expected, and,
 // compiled, printing what the original prints.
 std::vector<std::string> fixtureLines(const std::string& name) {
-  std::string text = e2e::readFile(std::string(ZR_SOURCE_DIR) + "/tests/fixtures/data/" + name);
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  while (from < text.size()) {
-    std::size_t to = text.find('\n', from);
-    if (to == std::string::npos) to = text.size();
-    lines.push_back(text.substr(from, to - from));
-    from = to + 1;
-  }
-  return lines;
+  return e2e::splitLines(e2e::readFile(std::string(ZR_SOURCE_DIR) + "/tests/fixtures/data/" + name));
 }
 
 struct Compiled {

@@ -59,14 +59,7 @@ class DialogTest : public ::testing::Test {
   // The transcript with rows 23-24 added, as the program prints it.
   std::vector<std::string> printed() {
     console_->finish();
-    std::vector<std::string> lines;
-    std::string t = console_->transcript();
-    for (std::size_t start = 0; start < t.size();) {
-      std::size_t end = t.find('\n', start);
-      lines.push_back(t.substr(start, end - start));
-      start = end + 1;
-    }
-    return lines;
+    return e2e::splitLines(console_->transcript());
   }
 
   e2e::TempDir dir_;
@@ -302,17 +295,6 @@ TEST_F(DialogTest, MissingFilesEndInTheRecordLayer) {
 // The real programs with answers piped in and the transcript on standard output.
 namespace {
 
-std::vector<std::string> transcriptLines(const std::string& t) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < t.size();) {
-    std::size_t end = t.find('\n', start);
-    if (end == std::string::npos) end = t.size();
-    lines.push_back(t.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 class DialogEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -358,7 +340,7 @@ TEST_F(DialogEndToEnd, EveryPromptInOrderBothPrograms) {
   };
   for (const auto& c : cases) {
     e2e::RunResult r = run(c.answers, c.program);
-    std::vector<std::string> lines = transcriptLines(r.transcript);
+    std::vector<std::string> lines = e2e::splitLines(r.transcript);
     ASSERT_GE(lines.size(), c.prompts.size() + 1) << r.transcript;
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + c.prompts.size()), c.prompts);
     // Then the run's own end message and nothing else.
@@ -375,7 +357,7 @@ TEST_F(DialogEndToEnd, PictureMarginAnswers) {
   const std::string after = "\n\n\nIN.CBL\n\nOUT.CBL\n\n";
   const std::string error = "Error in Margin Specification - Retry Entry";
   e2e::RunResult r = run(before + "24\n46\n2A\n-3\n25\n" + after);
-  std::vector<std::string> lines = transcriptLines(r.transcript);
+  std::vector<std::string> lines = e2e::splitLines(r.transcript);
   std::vector<std::string> expected;
   for (const char* a : {"24", "46", "2A", "-3"}) {
     expected.push_back(std::string("Specify Picture Clause Margin (25-45): ") + a);
@@ -386,7 +368,7 @@ TEST_F(DialogEndToEnd, PictureMarginAnswers) {
   ASSERT_GE(lines.size(), 19u);
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 9, lines.begin() + 19), expected);
   for (const char* accepted : {"45", " 30"}) {
-    lines = transcriptLines(run(before + accepted + "\n" + after).transcript);
+    lines = e2e::splitLines(run(before + accepted + "\n" + after).transcript);
     ASSERT_GE(lines.size(), 11u);
     EXPECT_EQ(lines[9], std::string("Specify Picture Clause Margin (25-45): ") + accepted);
     EXPECT_EQ(lines[10], "Specify Procedure Division B Margin (12/16): 12");
@@ -408,7 +390,7 @@ TEST_F(DialogEndToEnd, HashAtAFileQuestionFinishesWithNothingWritten) {
   };
   for (const auto& c : cases) {
     e2e::RunResult r = run(c.answers, c.program);
-    std::vector<std::string> lines = transcriptLines(r.transcript);
+    std::vector<std::string> lines = e2e::splitLines(r.transcript);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], c.lastPrompt);
     EXPECT_EQ(lines.back(), std::string(c.program[4] == '1' ? "ZR611" : "ZR612") + " Finished.");
@@ -430,7 +412,7 @@ TEST_F(DialogEndToEnd, MissingFilesEndWithTheRecordLayersMessage) {
   };
   for (const auto& c : cases) {
     e2e::RunResult r = run(c.answers, c.program);
-    std::vector<std::string> lines = transcriptLines(r.transcript);
+    std::vector<std::string> lines = e2e::splitLines(r.transcript);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "FILE1 Dataset Not Found") << c.answers;
     EXPECT_EQ(lines.back(), "Program Terminated By WK305 (QSAM)") << c.answers;
@@ -442,7 +424,7 @@ TEST_F(DialogEndToEnd, MissingFilesEndWithTheRecordLayersMessage) {
 TEST_F(DialogEndToEnd, ClosedInputMidDialogEndsAtOnce) {
   for (const char* answers : {"", "PROG\n\n", "\n\n\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\n"}) {
     e2e::RunResult r = run(answers);
-    std::vector<std::string> lines = transcriptLines(r.transcript);
+    std::vector<std::string> lines = e2e::splitLines(r.transcript);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "ZR611 Finished.") << answers;
     EXPECT_EQ(r.exitStatus, 2) << answers;

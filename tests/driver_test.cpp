@@ -11,6 +11,7 @@
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/scripted_console.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
@@ -18,21 +19,14 @@ using Lines = std::vector<std::string>;
 
 const char* const kProgram = "DRIVERPG";
 
-// A card: columns 1-6, then the text from column 7 on, padded to 80.
-std::string card(const std::string& sequence, const std::string& fromColumn7) {
-  return e2e::card(sequence + fromColumn7).substr(0, 80);
-}
+using cards::card;
 
 // A line as the reader delivers it: columns 73-80 blank.
 std::string delivered(const std::string& sequence, const std::string& fromColumn7) {
   return card(sequence, fromColumn7).substr(0, 72) + std::string(8, ' ');
 }
 
-std::string numbered(int n, const std::string& fromColumn7) {
-  char seq[8];
-  std::snprintf(seq, sizeof seq, "%05d0", n);
-  return e2e::card(std::string(seq) + fromColumn7).substr(0, 72) + kProgram;
-}
+std::string numbered(int n, const std::string& fromColumn7) { return cards::numbered(n, fromColumn7, kProgram); }
 
 std::string terminating(char code) { return e2e::card(std::string("TERMINATING WITH ERROR ") + code); }
 
@@ -278,18 +272,6 @@ struct ProgramRun {
   Lines transcript;
 };
 
-Lines transcriptLines(const std::string& text) {
-  Lines lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // Answers for zr611 with every default but the program name and the files.
 std::string answers611(const std::string& input, const std::string& output, const std::string& xref = "") {
   return "DRIVERPG\n" + std::string(9, '\n') + input + "\n\n" + output + "\n" + xref;
@@ -301,7 +283,7 @@ void runIn(ProgramRun& run, const std::string& program, const Lines& source, con
   e2e::writeFile(run.folder.file("LABELS.VRT"), "");
   e2e::writeFile(run.folder.file("IN.CBL"), e2e::crlfLines(source));
   run.result = e2e::runProgram(program, run.folder.path(), answers);
-  run.transcript = transcriptLines(run.result.transcript);
+  run.transcript = e2e::splitLines(run.result.transcript);
 }
 
 TEST(Programs, FatalErrorEndsWithStatus1) {

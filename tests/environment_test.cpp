@@ -167,18 +167,7 @@ std::string fixture(const std::string& name) {
   return std::string(ZR_SOURCE_DIR) + "/tests/fixtures/ident_env/" + name;
 }
 
-std::vector<std::string> fileLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::string bytes = e2e::readFile(path);
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string> fileLines(const std::string& path) { return e2e::splitLines(e2e::readFile(path)); }
 
 struct Reformatted {
   e2e::RunResult result;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
@@ -18,17 +19,11 @@ std::string fixture(const std::string& name) {
   return e2e::readFile(std::string(ZR_SOURCE_DIR) + "/tests/fixtures/procedure/" + name);
 }
 
-std::string src(const std::string& fromColumn8, char indicator = ' ') {
-  return "000100" + std::string(1, indicator) + fromColumn8;
-}
+using cards::src;
 
 // A numbered output line: columns 7-72 as given, program name PDTEST.
 std::string out(int number, const std::string& fromColumn7 = "") {
-  char seq[8];
-  std::snprintf(seq, sizeof seq, "%06d", number * 10);
-  std::string line = seq + fromColumn7;
-  line.resize(72, ' ');
-  return line + "PDTEST  ";
+  return cards::numbered(number, fromColumn7, "PDTEST  ");
 }
 std::string at8(int number, const std::string& fromColumn8) { return out(number, " " + fromColumn8); }
 
@@ -222,18 +217,7 @@ TEST(Zr612ProcedureRun, ProcedureOnlyModeKeepsBlankLines) {
 
 namespace {
 
-std::vector<std::string> goldenLines(const std::string& name) {
-  std::vector<std::string> lines;
-  std::string text = fixture(name);
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
+std::vector<std::string> goldenLines(const std::string& name) { return e2e::splitLines(fixture(name)); }
 
 std::vector<std::string> fixtureSource(const std::string& name) {
   std::vector<std::string> lines = e2e::outputLines(fixture(name));

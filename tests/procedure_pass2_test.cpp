@@ -191,21 +191,16 @@ TEST(FindParagraph, NameRegisteredTwiceGivesTheEntryTheProbesMeetFirst) {
 
 #include "procedure_division/procedure_scan.h"
 #include "tests/support/run_harness.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
-std::string src(const std::string& fromColumn8, char indicator = ' ') {
-  return "000100" + std::string(1, indicator) + fromColumn8;
-}
+using cards::src;
 
 // A numbered output line: the sequence number, then columns 7-72, then the
 // program name.
 std::string out(int number, const std::string& fromColumn7 = "") {
-  char seq[8];
-  std::snprintf(seq, sizeof seq, "%06d", number * 10);
-  std::string line = seq + fromColumn7;
-  line.resize(72, ' ');
-  return line + "PROCTEST";
+  return cards::numbered(number, fromColumn7, "PROCTEST");
 }
 std::string outAt8(int number, const std::string& fromColumn8) { return out(number, " " + fromColumn8); }
 

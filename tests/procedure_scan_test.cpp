@@ -80,6 +80,7 @@ TEST(ParagraphTableSort, ByNameThenByLabelKeepsEqualKeysInOrder) {
 #include "procedure_division/procedure_scan.h"
 #include "procedure_division/work_record.h"
 #include "tests/support/run_harness.h"
+#include "tests/support/source_lines.h"
 
 namespace {
 
@@ -91,9 +92,7 @@ std::string pad(std::string s, std::size_t n) {
 }
 
 // A source line: indicator in column 7, text from column 8.
-std::string src(const std::string& fromColumn8, char indicator = ' ') {
-  return "000100" + std::string(1, indicator) + fromColumn8;
-}
+using cards::src;
 
 // Type 3 or 4 record: columns 12-72 of the line, then the end marks.
 std::string statementRec(char type, const std::string& label, const std::string& fromColumn12, char ind = ' ') {

@@ -50,14 +50,7 @@ class Tmux {
   }
   void type(const std::string& text) { keys("-l " + shellQuoted(text)); }
   std::vector<std::string> rows() {
-    std::vector<std::string> lines;
-    std::string t = tmux("capture-pane -p -t zr");
-    for (std::size_t start = 0; start < t.size();) {
-      std::size_t end = t.find('\n', start);
-      if (end == std::string::npos) end = t.size();
-      lines.push_back(t.substr(start, end - start));
-      start = end + 1;
-    }
+    std::vector<std::string> lines = e2e::splitLines(tmux("capture-pane -p -t zr"));
     lines.resize(25);
     return lines;
   }

@@ -118,6 +118,18 @@ std::vector<std::string> outputLines(const std::string& bytes) {
   return lines;
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string card(const std::string& text) {
   std::string s = text;
   if (s.size() < 80) s.resize(80, ' ');

@@ -49,6 +49,9 @@ std::string crlfLines(const std::vector<std::string>& lines);
 // Splits a file written by the tool into its lines: CR LF ends removed, the
 // Ctrl-Z end mark and anything after it dropped.
 std::vector<std::string> outputLines(const std::string& bytes);
+// Splits text at each "\n" (a fixture file, a transcript, a screen capture):
+// the pieces without their "\n"; a last "\n" opens no further piece.
+std::vector<std::string> splitLines(const std::string& text);
 // A card image: text padded to 80 columns (longer text is kept as it is).
 std::string card(const std::string& text);
 
