@@ -12,6 +12,7 @@
 #include "run/run_context.h"
 #include "run/run_driver.h"
 #include "tests/support/e2e.h"
+#include "tests/support/in_temp_dir.h"
 #include "tests/support/scripted_console.h"
 
 namespace {
@@ -27,11 +28,11 @@ std::string table(const std::vector<std::string>& keys) {
 
 enum class End { Returned, Cancelled, OtherEnd, FileFailure };
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public InTempDirTest {
  protected:
   void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
+    InTempDirTest::SetUp();
+    if (HasFatalFailure()) return;
     e2e::writeFile("INDENT1.VRT", table({"IF", "MOVE"}));
     e2e::writeFile("INDENT2.VRT", table({"ELSE"}));
     e2e::writeFile("LABELS.VRT", e2e::crlfLines({"ZZAA"}));
@@ -39,7 +40,7 @@ class DialogTest : public ::testing::Test {
   }
   void TearDown() override {
     ctx_.reset();  // closes what the record layer holds
-    ASSERT_EQ(chdir(previous_), 0);
+    InTempDirTest::TearDown();
   }
 
   End run(const std::string& keys, Variant variant = Variant::Zr611) {
@@ -62,8 +63,6 @@ class DialogTest : public ::testing::Test {
     return e2e::splitLines(console_->transcript());
   }
 
-  e2e::TempDir dir_;
-  char previous_[4096];
   std::unique_ptr<ScriptedConsole> console_;
   std::unique_ptr<RunContext> ctx_;
   std::string failure_;

@@ -9,16 +9,9 @@
 #include "identification_environment/paragraph_text.h"
 #include "identification_environment/select_entry.h"
 #include "tests/fixtures/ident_env/division_output.h"
+#include "tests/support/source_lines.h"
 
 namespace {
-
-// A source line whose text starts at column 8 (column 7 given separately).
-CardImage line(const std::string& text, char indicator = ' ') {
-  CardImage card;
-  card.at(7) = indicator;
-  card.put(8, text);
-  return card;
-}
 
 struct Gathered {
   std::string text;
@@ -27,7 +20,7 @@ struct Gathered {
 
 Gathered gather(FileControlText& t, const std::vector<std::string>& lines, char quote = '\'') {
   startParagraphText(t);
-  for (const std::string& l : lines) addParagraphLine(t, line(l), quote);
+  for (const std::string& l : lines) addParagraphLine(t, cards::cardImage(l), quote);
   finishParagraphText(t);
   return {std::string(t.text.begin(), t.text.end()), t.sentenceEnds};
 }

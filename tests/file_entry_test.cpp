@@ -5,16 +5,9 @@
 #include <vector>
 
 #include "data_division/file_entry.h"
+#include "tests/support/source_lines.h"
 
 namespace {
-
-// A card whose columns 8.. hold `text`; column 7 holds `indicator`.
-CardImage cardOf(const std::string& text, char indicator = ' ') {
-  CardImage card;
-  card.at(7) = indicator;
-  card.put(8, text);
-  return card;
-}
 
 // The entry text of an FD line and its further lines (a line that begins
 // with "-" is a continuation line), compacted.
@@ -22,7 +15,7 @@ CompactedText compact(const std::vector<std::string>& lines) {
   CompactedText text;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     bool continued = !lines[i].empty() && lines[i][0] == '-';
-    CardImage card = cardOf(continued ? lines[i].substr(1) : lines[i], continued ? '-' : ' ');
+    CardImage card = cards::cardImage(continued ? lines[i].substr(1) : lines[i], continued ? '-' : ' ');
     if (i == 0) card.put(8, "   ");
     addEntryLine(text, card);
   }

@@ -10,7 +10,8 @@
 #include "files/indent_table.h"
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
-#include "tests/support/scripted_console.h"
+#include "tests/support/in_temp_dir.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
@@ -21,14 +22,8 @@ std::string entry(const std::string& key, char code, const std::string& length) 
   return line + code + ' ' + length;
 }
 
-class IndentTableTest : public ::testing::Test {
+class IndentTableTest : public InTempDirTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
-
   IndentTable& load(const std::vector<std::string>& lines, const char* name = "TABLE.VRT") {
     e2e::writeFile(name, e2e::crlfLines(lines));
     char field[15];
@@ -42,10 +37,8 @@ class IndentTableTest : public ::testing::Test {
     return result_;
   }
 
-  e2e::TempDir dir_;
-  char previous_[4096];
-  ScriptedConsole console_;
-  RunContext ctx_{Variant::Zr611, console_, posixFileSystem()};
+  SilentContext context_;
+  RunContext& ctx_ = *context_;
   IndentLookup result_;
 };
 

@@ -8,18 +8,13 @@
 #include "procedure_division/labels_table.h"
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
-#include "tests/support/scripted_console.h"
+#include "tests/support/in_temp_dir.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
-class LabelsTableTest : public ::testing::Test {
+class LabelsTableTest : public InTempDirTest {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(dir_.path().c_str()), 0);
-  }
-  void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
-
   // Loads the lines as the dialog does: FILE1 named and opened old first.
   std::vector<std::string> load(const std::vector<std::string>& lines) {
     e2e::writeFile("LABELS.VRT", e2e::crlfLines(lines));
@@ -38,10 +33,8 @@ class LabelsTableTest : public ::testing::Test {
     return codes;
   }
 
-  e2e::TempDir dir_;
-  char previous_[4096];
-  ScriptedConsole console_;
-  RunContext ctx_{Variant::Zr612, console_, posixFileSystem()};
+  SilentContext context_{Variant::Zr612};
+  RunContext& ctx_ = *context_;
 };
 
 using Codes = std::vector<std::string>;

@@ -14,47 +14,22 @@
 #include <thread>
 
 #include "tests/support/e2e.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string commandOutput(const std::string& command) {
-  std::string text;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-  pclose(p);
-  return text;
-}
-
-bool haveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
-
-class Tmux {
+class Tmux : public TmuxSession {
  public:
-  Tmux(const e2e::TempDir& dir, const std::string& command) : socket_(dir.file("tmux.sock")) {
-    e2e::writeFile(dir.file("tmux.conf"), "set -g status off\n");
-    run("-f " + shellQuoted(dir.file("tmux.conf")) + " new-session -d -x 80 -y 25 -s zr " + shellQuoted(command));
-  }
-  ~Tmux() { run("kill-server"); }
-  std::string run(const std::string& args) {
-    return commandOutput("tmux -S " + shellQuoted(socket_) + " " + args + " 2>/dev/null");
-  }
-  void keys(const std::string& keyNames) { run("send-keys -t zr " + keyNames); }
+  using TmuxSession::TmuxSession;
+  void keys(const std::string& keyNames) { sendKeys(keyNames); }
   // The last row of the screen that is not blank.
   std::string lastText() {
-    std::string screen = run("capture-pane -p -t zr");
+    std::string screen = capture();
     while (!screen.empty() && (screen.back() == '\n' || screen.back() == ' ')) screen.pop_back();
     return screen.substr(screen.rfind('\n') + 1);
   }
   std::string row(int r) {
-    std::string screen = run("capture-pane -p -t zr");
+    std::string screen = capture();
     std::size_t start = 0;
     for (int i = 0; i < r && start != std::string::npos; ++i) {
       start = screen.find('\n', start);
@@ -63,9 +38,6 @@ class Tmux {
     if (start == std::string::npos) return "";
     return screen.substr(start, screen.find('\n', start) - start);
   }
-
- private:
-  std::string socket_;
 };
 
 std::uintmax_t sizeOf(const std::string& path) {
@@ -77,7 +49,7 @@ std::uintmax_t sizeOf(const std::string& path) {
 }  // namespace
 
 TEST(TerminalEscape, EscCancelsALongRunKeepingTheLinesWritten) {
-  if (!haveTmux()) GTEST_SKIP() << "tmux not installed";
+  if (!tmuxInstalled()) GTEST_SKIP() << "tmux not installed";
   e2e::TempDir dir;
   e2e::writeFile(dir.file("T1.VRT"), "");
   e2e::writeFile(dir.file("T2.VRT"), "");

@@ -12,50 +12,27 @@
 #include <vector>
 
 #include "tests/support/e2e.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 
-std::string output(const std::string& command) {
-  std::string text;
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-  pclose(p);
-  return text;
-}
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-class Tmux {
+// A shell in the session, its prompt "zr$ ".
+class Tmux : public TmuxSession {
  public:
-  explicit Tmux(const e2e::TempDir& dir) : socket_(dir.file("tmux.sock")) {
-    e2e::writeFile(dir.file("tmux.conf"), "set -g status off\n");
-    tmux("-f " + shellQuoted(dir.file("tmux.conf")) + " new-session -d -x 80 -y 25 -s zr " +
-         shellQuoted("env PS1='zr$ ' sh"));
-  }
-  ~Tmux() { tmux("kill-server"); }
+  explicit Tmux(const e2e::TempDir& dir) : TmuxSession(dir, "env PS1='zr$ ' sh") {}
 
-  std::string tmux(const std::string& args) {
-    return output("tmux -S " + shellQuoted(socket_) + " " + args + " 2>/dev/null");
-  }
   void keys(const std::string& keyNames) {
-    tmux("send-keys -t zr " + keyNames);
+    sendKeys(keyNames);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));  // lets a lone Esc stand alone
   }
   void type(const std::string& text) { keys("-l " + shellQuoted(text)); }
   std::vector<std::string> rows() {
-    std::vector<std::string> lines = e2e::splitLines(tmux("capture-pane -p -t zr"));
+    std::vector<std::string> lines = e2e::splitLines(capture());
     lines.resize(25);
     return lines;
   }
   std::string cursor() {
-    std::string c = tmux("display-message -p -t zr '#{cursor_x},#{cursor_y}'");
+    std::string c = run("display-message -p -t zr '#{cursor_x},#{cursor_y}'");
     while (!c.empty() && c.back() == '\n') c.pop_back();
     return c;
   }
@@ -75,15 +52,12 @@ class Tmux {
     }
     return false;
   }
-
- private:
-  std::string socket_;
 };
 
 class TerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
     auto table = [](const std::string& key) { return e2e::crlfLines({key + std::string(20 - key.size(), ' ') + "1 03"}); };
     e2e::writeFile(dir_.file("INDENT1.VRT"), table("IF"));
     e2e::writeFile(dir_.file("INDENT2.VRT"), table("ELSE"));
