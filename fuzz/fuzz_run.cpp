@@ -1,163 +1,18 @@
 // Fuzz target: a whole reformatting run, zr611 or zr612, on the fuzzer's bytes
-// as the input source. The first byte picks the variant and a few dialog
-// answers (see optionAnswers); the rest is the source file. Every run works in
-// one private temporary folder with small fixed tables and goes back to the
-// caller's directory afterwards, so that the fuzzer's own corpus and crash
-// paths stay relative to where it was started.
-//
-// What counts as a failure: a crash, a sanitizer report, a hang, or a run
-// that ends with an exit status other than 0 (finished), 1 (fatal error, error
-// block or file failure) or 2 (cancelled); and an output file that is not a
-// whole file of 80-column lines ending in its Ctrl-Z end mark when the run
-// reached its closing sequence.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// as the input source, with small fixed tables. The first byte picks the
+// variant and the dialog answers (fuzz::optionAnswers); the rest is the
+// source file. A crash, a sanitizer report, a hang, an exit status other than
+// 0, 1 or 2, a broken output file or a changed input is a failure.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "run/console.h"
-#include "run/run_context.h"
-#include "run/run_driver.h"
-
-namespace {
-
-// Answers the dialog from a fixed list; the keyboard is never pressed during
-// the run. A list that runs out behaves as the end of standard input.
-class AnsweringConsole : public Console {
- public:
-  explicit AnsweringConsole(std::vector<std::string> answers) : answers_(std::move(answers)) {}
-  void showMessage(std::string_view) override {}
-  void writeAt(int, int, std::string_view) override {}
-  bool acceptField(char* answer, int, int, int length) override {
-    if (next_ >= answers_.size()) return false;
-    const std::string& typed = answers_[next_++];
-    int cursor = 0;
-    for (char c : typed) {
-      answer[cursor] = c;
-      if (cursor < length) ++cursor;
-    }
-    return true;
-  }
-  bool keyWaiting() override { return false; }
-  Key readKey() override { return Key{Key::EndOfInput, 0}; }
-  void showFailure(std::string_view) override { failed_ = true; }
-  void finish() override {}
-  bool failed() const { return failed_; }
-
- private:
-  std::vector<std::string> answers_;
-  std::size_t next_ = 0;
-  bool failed_ = false;
-};
-
-void writeFile(const char* name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-std::string readFile(const char* name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string tableLine(const std::string& key, char code, const char* length) {
-  std::string line = key;
-  line.resize(20, ' ');
-  return line + code + ' ' + length + "\r\n";
-}
-
-// The private folder, made once per fuzzing process, and the caller's
-// directory to come back to.
-struct Folders {
-  int home = -1;
-  int work = -1;
-};
-
-Folders makeFolders() {
-  Folders folders;
-  folders.home = open(".", O_RDONLY | O_DIRECTORY);
-  char pattern[] = "/tmp/zrfuzz.XXXXXX";
-  if (folders.home < 0 || !mkdtemp(pattern)) std::abort();
-  folders.work = open(pattern, O_RDONLY | O_DIRECTORY);
-  if (folders.work < 0 || fchdir(folders.work) != 0) std::abort();
-  writeFile("INDENT1.VRT", "* small primary table\r\n" + tableLine(" IF ", '6', "04") +
-                               tableLine(" ELSE ", '2', "06") + tableLine(" MOVE ", '1', "06") +
-                               tableLine(" PERFORM ", '3', "09") + tableLine(" END-IF", '4', "07") +
-                               tableLine(" AT END ", '5', "08") + tableLine(" EXEC ", '8', "06") +
-                               tableLine(" WHEN ", '7', "06") + tableLine(" GO ", '9', "04") +
-                               tableLine(" READ ", 'R', "99") + tableLine("", ' ', "00"));
-  writeFile("INDENT2.VRT", tableLine(" END-EXEC", '8', "09") + tableLine(" FROM ", '1', "06") +
-                               tableLine(" WHERE ", '5', "07"));
-  writeFile("LABELS.VRT", "AAABACADAEAFAG\r\nBABBBC  BEBFBG\r\nCACBCCCDCECFCG\r\n");
-  if (fchdir(folders.home) != 0) std::abort();
-  return folders;
-}
-
-// Bit 0 zr612; bit 1 Procedure Division only; bit 2 quotation mark; bit 3
-// picture margin 40; bit 4 short FILLER and PICTURE; bit 5 level numbers
-// 02-07; bit 6 B margin 16 (zr611); bit 7 XREF report asked for.
-std::vector<std::string> optionAnswers(std::uint8_t options) {
-  bool zr612 = options & 1;
-  std::vector<std::string> answers = {"FUZZPROG", (options & 4) ? "D" : "", (options & 2) ? "Y" : ""};
-  if (!(options & 2)) {
-    answers.push_back((options & 32) ? "02,03,04,05,06,07" : "");
-    answers.push_back((options & 16) ? "Y" : "");
-    answers.push_back((options & 16) ? "Y" : "");
-    answers.push_back((options & 8) ? "40" : "");
-  }
-  answers.push_back(zr612 ? "LABELS.VRT" : ((options & 64) ? "16" : ""));
-  for (const char* a : {"INDENT1.VRT", "INDENT2.VRT", "INPUT.CBL", "REWRITE.WRK", "OUTPUT.CBL"})
-    answers.push_back(a);
-  answers.push_back((options & 128) ? "Y" : "N");
-  answers.push_back("XREF.LST");
-  return answers;
-}
-
-// A file the layer closed: whole 80-column lines with CR LF, then one Ctrl-Z.
-bool wellFormedOutput(const std::string& bytes) {
-  if (bytes.empty()) return true;  // nothing was put
-  if (bytes.size() % 82 != 1 || bytes.back() != '\x1a') return false;
-  for (std::size_t at = 80; at < bytes.size(); at += 82)
-    if (bytes[at] != '\r' || bytes[at + 1] != '\n') return false;
-  return true;
-}
-
-}  // namespace
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const Folders folders = makeFolders();
-  if (fchdir(folders.work) != 0) std::abort();
+  static const fuzz::Files tables = fuzz::fixedTables();
+  fuzz::Files files = tables;
   std::uint8_t options = size > 0 ? data[0] : 0;
-  std::string source(reinterpret_cast<const char*>(data) + (size > 0 ? 1 : 0), size > 0 ? size - 1 : 0);
-  writeFile("INPUT.CBL", source);
-  unlink("OUTPUT.CBL");
-  unlink("XREF.LST");
-  unlink("REWRITE.WRK");
-
-  AnsweringConsole console(optionAnswers(options));
-  auto ctx = std::make_unique<RunContext>((options & 1) ? Variant::Zr612 : Variant::Zr611, console,
-                                          posixFileSystem());
-  int status = runReformatter(*ctx);
-  ctx.reset();
-  if (status < 0 || status > 2) std::abort();
-  // A line containing a CR would end early; the reader never delivers one, so
-  // every closed output is made of whole lines.
-  if (!console.failed() && !wellFormedOutput(readFile("OUTPUT.CBL"))) {
-    std::fprintf(stderr, "output is not whole 80-column lines with its end mark\n");
-    std::abort();
-  }
-  if (readFile("INPUT.CBL") != source) {
-    std::fprintf(stderr, "the input source was changed\n");
-    std::abort();
-  }
-  if (fchdir(folders.home) != 0) std::abort();
+  if (size > 0) files.source.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+  fuzz::runInFolder(options, files);
   return 0;
 }

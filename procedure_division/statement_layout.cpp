@@ -73,7 +73,15 @@ StatementLayout::Step StatementLayout::lookAtCharacter() {
   if (s_.inLiteralLayout) return Step::CopyCharacter;
   if (!lookUp()) return Step::CopyCharacter;
   s_.continuationIndent = false;
-  return classAction(ctx_.lookup.code);
+  const int before = pos_;
+  const Step next = classAction(ctx_.lookup.code);
+  // A class 2 keyword whose word is the period that ends the sentence leaves
+  // the text on that period. The period is copied on the next line, where it
+  // ends the sentence; were it looked up again, a key that matches the blank
+  // before it (a table line without its key length compares one character)
+  // would start the class over and over, writing lines without end.
+  if (next == Step::Next && pos_ == before) return Step::CopyCharacter;
+  return next;
 }
 
 // Step 3: the character at hand goes to the current position.

@@ -453,6 +453,26 @@ TEST(BadInput, OutputThatCannotBeCreated) {
   }
 }
 
+TEST(BadInput, WorkFileOrReportThatCannotBeCreated) {
+  std::string source = crlfLines(procedureProgram({"       P1.", "           STOP RUN."}));
+  {
+    Case c;
+    e2e::writeFile(c.dir.file("IN.CBL"), source);
+    expectFailure(c.run(procedureAnswers("IN.CBL", "OUT.CBL", "NODIR/W.WRK"), 10), "No Space For FILE2");
+    EXPECT_EQ(c.bytes("IN.CBL"), source);
+  }
+  {
+    // The report comes after the output is closed: the output stays whole.
+    Case c;
+    e2e::writeFile(c.dir.file("IN.CBL"), source);
+    expectFailure(c.run(procedureAnswers("IN.CBL", "OUT.CBL", "", "Y") + "NODIR/X.LST\n", 10), "No Space For FILE1");
+    auto out = c.output();
+    ASSERT_FALSE(out.empty());
+    EXPECT_EQ(out.back(), numbered(static_cast<int>(out.size()), " END-OF-SOURCE-LISTING."));
+    EXPECT_EQ(c.bytes("IN.CBL"), source);
+  }
+}
+
 TEST(BadInput, FileSizeLimitWhileWriting) {
   // The output reaches the limit first; in the second case the work file
   // does (the output gets its lines only in pass 2). Nothing is flushed:

@@ -11,7 +11,7 @@
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
 #include "tests/support/in_temp_dir.h"
-#include "tests/support/scripted_console.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
@@ -37,8 +37,8 @@ class IndentTableTest : public InTempDirTest {
     return result_;
   }
 
-  ScriptedConsole console_;
-  RunContext ctx_{Variant::Zr611, console_, posixFileSystem()};
+  SilentContext context_;
+  RunContext& ctx_ = *context_;
   IndentLookup result_;
 };
 

@@ -9,7 +9,7 @@
 #include "run/run_context.h"
 #include "tests/support/e2e.h"
 #include "tests/support/in_temp_dir.h"
-#include "tests/support/scripted_console.h"
+#include "tests/support/silent_console.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ class LabelsTableTest : public InTempDirTest {
     return codes;
   }
 
-  ScriptedConsole console_;
-  RunContext ctx_{Variant::Zr612, console_, posixFileSystem()};
+  SilentContext context_{Variant::Zr612};
+  RunContext& ctx_ = *context_;
 };
 
 using Codes = std::vector<std::string>;
