@@ -12,16 +12,26 @@
 // folder, not the shipped ones, so that a change to the shipped tables does
 // not show up as a change of output.
 //
+// Two further checks hold the record layer's block queue to the same
+// standard: a file size limit still cuts the output exactly where it lies,
+// and driven directly the layer leaves the same files at every host step
+// whether the host takes its blocks one by one or several at a time.
+//
 // When an output change is intended (a behaviour change elsewhere), record
 // again with ZR_RECORD_GOLDENS=1 set for this test and review the diff of
 // tests/fixtures/perf/golden before committing it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "files/record_file.h"
 #include "tests/support/e2e.h"
+#include "tests/support/memory_file_system.h"
 
 namespace {
 
@@ -141,6 +151,99 @@ TEST(OutputStabilityLimits, FileSizeLimitCutsTheRecordedOutputWhereItLies) {
     EXPECT_EQ(output.size(), static_cast<std::size_t>(limit));
     EXPECT_TRUE(output == golden.substr(0, output.size())) << limit;
     EXPECT_FALSE(e2e::fileExists(dir.file("REWRITE.WRK"))) << limit;
+  }
+}
+
+// The record layer's block queue, driven directly: a host that promises
+// room gets full blocks several at a time, one that promises none gets them
+// one by one. Whatever the host promises, every other host step (a file
+// created or removed, a failure, the end of the layer) finds the files
+// holding the same bytes, and a write that fails fails at the same record.
+class HonestRoomFileSystem : public MemoryFileSystem {
+ public:
+  explicit HonestRoomFileSystem(bool promise) : promise_(promise) {}
+
+  // The room up to the size cap from the end of the file written last.
+  std::size_t writeRoom(int) override {
+    if (!promise_) return 0;
+    const std::size_t largest = std::max(get("OUT.DAT").size(), get("WORK.DAT").size());
+    return largest < sizeLimit ? sizeLimit - largest : 0;
+  }
+  int create(const std::string& path) override {
+    snapshot("create " + path);
+    return MemoryFileSystem::create(path);
+  }
+  void remove(const std::string& path) override {
+    snapshot("remove " + path);
+    MemoryFileSystem::remove(path);
+  }
+  void snapshot(const std::string& step) { steps.push_back(step + ": " + get("OUT.DAT") + "|" + get("WORK.DAT")); }
+
+  std::vector<std::string> steps;
+
+ private:
+  bool promise_;
+};
+
+// A run of layer calls: the output and work files written side by side,
+// the work file closed and erased, then more output and a failure. Returns
+// the failure message and the number of records put before it.
+std::pair<std::string, int> queueScript(RecordFiles& files) {
+  int put = 0;
+  try {
+    files.DSNAME(3, "OUT.DAT");
+    files.OPEN(3, 'N');
+    files.DSNAME(2, "WORK.DAT");
+    for (int i = 0; i < 400; ++i) {
+      std::string line = "RECORD " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 70), '*');
+      line.resize(80, ' ');
+      files.PUT(3, line.data(), 80 - i % 5);
+      ++put;
+      if (i == 100) files.OPEN(2, 'N');
+      if (i > 100 && i < 300) {
+        files.PUT(2, line.data(), 75);
+        ++put;
+      }
+      if (i == 300) {
+        files.CLOSE(2);
+        files.DELETE(2);
+      }
+    }
+    char area[80];
+    char status = ' ';
+    files.GET(1, area, 80, status);  // never opened
+  } catch (const RecordFileFailure& failure) {
+    return {failure.what(), put};
+  }
+  return {"(no failure)", put};
+}
+
+TEST(OutputStabilityQueue, HostStepsSeeTheSameFilesWithAndWithoutRoom) {
+  for (std::size_t cap : {static_cast<std::size_t>(-1), std::size_t{9000}, std::size_t{30000}, std::size_t{40960}}) {
+    HonestRoomFileSystem blockByBlock(false);
+    HonestRoomFileSystem queued(true);
+    blockByBlock.sizeLimit = queued.sizeLimit = cap;
+    std::pair<std::string, int> expected, actual;
+    {
+      RecordFiles files(blockByBlock);
+      expected = queueScript(files);
+    }
+    blockByBlock.snapshot("end");
+    {
+      RecordFiles files(queued);
+      actual = queueScript(files);
+    }
+    queued.snapshot("end");
+    EXPECT_EQ(actual, expected) << cap;
+    EXPECT_EQ(queued.steps, blockByBlock.steps) << cap;
+    // Block by block every write is one block (or a final one); with room
+    // the host gets fewer, larger writes (one per stretch of blocks of the
+    // same file, so fewer while the two files are written side by side).
+    if (cap == static_cast<std::size_t>(-1)) {
+      EXPECT_LT(queued.writes.size(), blockByBlock.writes.size());
+      EXPECT_TRUE(std::any_of(queued.writes.begin(), queued.writes.end(),
+                              [](const auto& w) { return w.second > 512; }));
+    }
   }
 }
 
