@@ -366,9 +366,7 @@ TEST(BadInput, ParagraphNamesBeyondCapacityKeepTheirNames) {
 }
 
 TEST(BadInput, OversizedTablesAndOddKeyLengths) {
-  // An indent table of 300 entries loads its first 255 (the rest is ignored);
-  // key lengths 00 (one character compared) and 99 (the whole 20-character
-  // key) neither crash nor read past the key.
+  // An indent table of 300 entries loads its first 255; the rest is ignored.
   std::string first255;
   for (int i = 0; i < 253; ++i) first255 += tableLine(" WORD" + std::to_string(i) + " ", '1', "08");
   first255 += tableLine(" IF ", '6', "04") + tableLine(" MOVE ", '1', "06");
@@ -380,7 +378,6 @@ TEST(BadInput, OversizedTablesAndOddKeyLengths) {
   for (const std::string& table : {first255, first255 + rest}) {
     Case c;
     e2e::writeFile(c.dir.file("INDENT1.VRT"), table);
-    e2e::writeFile(c.dir.file("INDENT2.VRT"), tableLine(" X", '1', "00") + tableLine(" Y", '4', "99"));
     e2e::writeFile(c.dir.file("IN.CBL"), program);
     auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"));
     EXPECT_EQ(r.exitStatus, 0) << r.transcript;
@@ -388,9 +385,25 @@ TEST(BadInput, OversizedTablesAndOddKeyLengths) {
     auto out = c.output();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), numbered(static_cast<int>(out.size()), " END-OF-SOURCE-LISTING."));
-    if (expected.empty()) expected = c.bytes();
-    else EXPECT_EQ(c.bytes(), expected) << "entries after the 255th changed the layout";
+    if (expected.empty()) {
+      expected = c.bytes();
+    } else {
+      EXPECT_EQ(c.bytes(), expected) << "entries after the 255th changed the layout";
+    }
   }
+  // Key length 99 compares the whole 20-character key (" IF" and 17 blanks
+  // never match); 00 compares one character ("Q" matches after every Q).
+  Case c;
+  e2e::writeFile(c.dir.file("INDENT1.VRT"), tableLine(" IF", '6', "99") + tableLine("Q", '4', "00") +
+                                                tableLine(" MOVE ", '1', "06") + tableLine(" IF ", '6', "04"));
+  e2e::writeFile(c.dir.file("IN.CBL"), crlfLines(procedureProgram({"       MAIN.", "           IF A MOVE QQ TO C."})));
+  auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"));
+  EXPECT_EQ(r.exitStatus, 0) << r.transcript;
+  auto out = c.output();
+  ASSERT_EQ(out.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(out.begin() + 4, out.end() - 2),
+            (std::vector<std::string>{numbered(5, " TAG001. IF A"), numbered(6, "         MOVE Q"),
+                                      numbered(7, "             Q"), numbered(8, "             TO C.")}));
 }
 
 // --- Files that cannot be opened, created or written --------------------
