@@ -329,8 +329,14 @@ TEST(BadInput, ParagraphNamesBeyondCapacityKeepTheirNames) {
   {
     Case c;
     e2e::writeFile(c.dir.file("IN.CBL"), source);
-    auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"), 60);
+    auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL", "", "Y") + "XREF.LST\n", 60);
     EXPECT_EQ(r.exitStatus, 0) << r.transcript;
+    // The report lists the 2047 registered names, nothing of the others.
+    auto report = c.output("XREF.LST");
+    ASSERT_EQ(report.size(), 2047u);
+    EXPECT_EQ(report.front(), "P0001   TAG001    TAG001 P0001  ");
+    EXPECT_EQ(report[999], "P1000   TG1000    TG1000 P1000  ");
+    EXPECT_EQ(report.back(), "P2047   TG2047    TG2047 P2047  ");
     auto out = c.output();
     ASSERT_GT(out.size(), 5u);
     EXPECT_EQ(out[4], numbered(5, " TAG001. PERFORM TAG005 P2500."));
