@@ -5,9 +5,9 @@
 # change made for speed leaves every byte of the output as it was.
 #
 # usage: bench/compare.sh REFERENCE-DIR CANDIDATE-DIR [INPUT...]
-#   the dirs hold zr611 and zr612 binaries; the inputs default to the
-#   programs of the shared corpus, the stability fixtures and generated
-#   programs of several sizes.
+#   the dirs hold zr611 and zr612 binaries; the inputs default to generated
+#   programs of several sizes, the test fixture programs and
+#   the programs of the shared corpus.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ref=$(cd "$1" && pwd)
@@ -23,7 +23,7 @@ if [ ${#inputs[@]} -eq 0 ]; then
   done
   python3 bench/generate.py 4000 "$work/dense.cbl" --dense 2500
   python3 bench/generate.py 20000 "$work/heavy.cbl" --control-heavy
-  inputs=("$work"/gen*.cbl "$work/dense.cbl" "$work/heavy.cbl" tests/fixtures/perf/*.cbl)
+  inputs=("$work"/gen*.cbl "$work/dense.cbl" "$work/heavy.cbl" tests/fixtures/*/*.cbl)
   if [ -d ../shared/corpus ]; then inputs+=(../shared/corpus/*.cobol); fi
 fi
 

@@ -138,7 +138,12 @@ void gatherEntryText(RunContext& ctx) {
 
   if (entry.complete) {
     entry.complete = false;
-    std::memset(entry.text, ' ', sizeof entry.text);
+    // Only the previous entry's text needs blanking: the rest of the buffer
+    // is still blank from the last time it was blanked whole. Its last byte
+    // lies beyond any text and tells whether that has happened yet.
+    const bool blankBeyond = entry.text[sizeof entry.text - 1] == ' ';
+    const std::size_t used = static_cast<std::size_t>(entry.position < 0 ? 0 : entry.position);
+    std::memset(entry.text, ' ', blankBeyond && used < sizeof entry.text ? used : sizeof entry.text);
     ctx.dataEntry.clear();
     entry.position = 0;
     entry.inLiteral = false;

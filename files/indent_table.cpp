@@ -119,6 +119,11 @@ void findIndentEntry(const IndentTable& table, const char* text, int available, 
   result.found = false;
   if (table.indexed) {
     unsigned char first = available > 0 ? static_cast<unsigned char>(text[0]) : ' ';
+    if (table.firstOfCharacter[first] == table.firstOfCharacter[first + 1]) {
+      // No entry compares two characters or more from this one.
+      if (table.firstSingle[first] < kIndentSlots) take(table.slots[table.firstSingle[first]], result);
+      return;
+    }
     unsigned char second = available > 1 ? static_cast<unsigned char>(text[1]) : ' ';
     std::uint16_t key = static_cast<std::uint16_t>(first << 8 | second);
     // An entry comparing one character matches whenever the first does; an
@@ -126,10 +131,15 @@ void findIndentEntry(const IndentTable& table, const char* text, int available, 
     int best = table.firstSingle[first];
     const std::uint16_t* begin = table.pairKey + table.firstOfCharacter[first];
     const std::uint16_t* end = table.pairKey + table.firstOfCharacter[first + 1];
+    // The first two characters are equal on this list; the third, read once,
+    // rules most entries out before the whole key is compared.
+    const char third = available > 2 ? text[2] : ' ';
     for (const std::uint16_t* at = std::lower_bound(begin, end, key); at != end && *at == key; ++at) {
       int slot = table.pairSlot[at - table.pairKey];
       if (slot > best) break;
-      if (matches(table.slots[slot], text, available)) {
+      const IndentSlot& entry = table.slots[slot];
+      if (comparedLength(entry) > 2 && entry.key[2] != third) continue;
+      if (matches(entry, text, available)) {
         best = slot;
         break;
       }

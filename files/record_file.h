@@ -10,10 +10,17 @@
 // nothing is written on a failure, and the destructor only releases host
 // handles (records still in a block buffer are not written).
 //
+// Full blocks reach the host in order, several in one write while the host
+// promises room for them (HostFileSystem::writeRoom), and always before the
+// layer's next OPEN, CLOSE or DELETE and before any failure it reports (the
+// destructor writes any still waiting): what the files hold and which
+// message a failure gives are those of writing every block at once.
+//
 // No file of a run overwrites another: OPEN 'N' of a host file the run has
 // already opened (same device and inode) fails with "FILEn Dataset In Use".
 // GET and PUT allocate nothing; each file number has one fixed 512-byte buffer
-// (and a fixed read-ahead area: reading asks the host for 32 blocks at once).
+// (and a fixed read-ahead area: reading asks the host for 32 blocks at once),
+// and one fixed queue of 32 full blocks serves all three.
 #pragma once
 
 #include <cstdint>

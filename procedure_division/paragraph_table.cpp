@@ -1,5 +1,6 @@
 #include "procedure_division/paragraph_table.h"
 
+#include <bit>
 #include <cstring>
 
 #include "run/run_context.h"
@@ -40,12 +41,28 @@ void sortEntries(ParagraphEntry* entries, int count, int from, int length) {
   }
 }
 
+// The 7 name bytes as one number that orders as the bytes do (the first
+// byte the most significant).
+std::uint64_t nameWord(const std::uint8_t* name) {
+  std::uint64_t w = 0;
+  for (int i = 0; i < kParagraphNameLength; ++i) w = (w << 8) | name[i];
+  return w;
+}
+
+// The same for an entry: its 10 bytes allow one 8-byte load.
+std::uint64_t entryNameWord(const ParagraphEntry& entry) {
+  std::uint64_t w;
+  std::memcpy(&w, entry.bytes, sizeof w);
+  if constexpr (std::endian::native == std::endian::little) w = __builtin_bswap64(w);
+  return w >> 8;
+}
+
 // -1, 0, 1 for key below, equal to, above the entry's name; free entries are
 // above every key.
-int compareKey(const char (&key)[7], const ParagraphEntry& entry) {
+int compareKey(std::uint64_t key, const ParagraphEntry& entry) {
   if (isFreeEntry(entry)) return -1;
-  int c = std::memcmp(key, entry.bytes, kParagraphNameLength);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  const std::uint64_t name = entryNameWord(entry);
+  return key < name ? -1 : (key > name ? 1 : 0);
 }
 
 }  // namespace
@@ -60,8 +77,9 @@ void sortParagraphsByLabel(RunContext& ctx) {
   sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), kParagraphNameLength, 3);
 }
 
-const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&name)[7]) {
+const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&key)[7]) {
   const ParagraphEntry* entries = ctx.paragraphs.entries;
+  const std::uint64_t name = nameWord(reinterpret_cast<const std::uint8_t*>(key));
   // Probe the middle, halve the distance down to 2, then walk down by 2 while
   // the key is smaller and try the entry one above.
   int distance = paragraphCapacity(ctx) / 4;

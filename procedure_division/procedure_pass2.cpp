@@ -60,10 +60,27 @@ void addRecordText(RunContext& ctx) {
     appendCharacter(ctx, ' ');
   }
   char last = 0;
-  for (int i = start; i < end; ++i) {
-    if (record[i] == kEndMark) continue;
-    appendCharacter(ctx, record[i]);
-    last = record[i];
+  const char quote = ctx.options.quoteChar;
+  int i = start;
+  while (i < end) {
+    // The run of characters up to the next end mark goes in at once when it
+    // leaves the buffer below its limit, else one by one, so that the limit
+    // is met exactly where it is reached.
+    const void* mark = std::memchr(record + i, static_cast<unsigned char>(kEndMark), static_cast<std::size_t>(end - i));
+    const int runEnd = mark ? static_cast<int>(static_cast<const char*>(mark) - record) : end;
+    const int run = runEnd - i;
+    if (run > 0) {
+      if (ps.statementLength + run < kStatementLimit) {
+        std::memcpy(ps.statementText + ps.statementLength, record + i, static_cast<std::size_t>(run));
+        ps.statementLength += run;
+        for (int k = i; k < runEnd; ++k)
+          if (record[k] == quote) ps.literalOpen = !ps.literalOpen;
+      } else {
+        for (int k = i; k < runEnd; ++k) appendCharacter(ctx, record[k]);
+      }
+      last = record[runEnd - 1];
+    }
+    i = runEnd + 1;  // past the end mark
   }
   ps.textPending = true;
   // A period in column 72 still ends its sentence.

@@ -16,7 +16,12 @@ int normaliseStatementText(const char* text, int length, char quoteChar, char* o
     if (c == kEndMark) continue;
     if (c == ' ' && !inLiteral && written > 0 && out[written - 1] == ' ') continue;
     out[written++] = c;
-    if (c == quoteChar) inLiteral = !inLiteral;
+    if (c == quoteChar) {
+      inLiteral = !inLiteral;
+    } else if (c == ' ' && !inLiteral) {
+      // The blanks and end marks that follow are all left out.
+      while (i + 1 < length && (text[i + 1] == ' ' || text[i + 1] == kEndMark)) ++i;
+    }
   }
   return written;
 }

@@ -3,6 +3,7 @@
 // finished StatementLine into the OutputLine.
 #include "procedure_division/statement_layout.h"
 
+#include <array>
 #include <cstring>
 
 #include "files/card_io.h"
@@ -196,9 +197,12 @@ void StatementLayout::startLine(int position) {
 }
 
 bool StatementLayout::lineHoldsText() const {
-  for (int p = 0; p < kStatementLinePositions; ++p)
-    if (s_.line[p] != ' ') return true;
-  return false;
+  static constexpr auto kBlankLine = [] {
+    std::array<char, kStatementLinePositions> line{};
+    line.fill(' ');
+    return line;
+  }();
+  return std::memcmp(s_.line, kBlankLine.data(), kStatementLinePositions) != 0;
 }
 
 void StatementLayout::flush() {
@@ -226,8 +230,8 @@ void StatementLayout::placeLine() {
   } else if (s_.labelPending || ctx_.options.procedureBMargin == 16) {
     std::memcpy(out.text + 15, s_.line, kNarrowLimit);
   } else {
-    const bool labelStands = !out.blank(8, 11);
-    for (int p = labelStands ? 4 : 0; p < kWideLimit; ++p) out.text[11 + p] = s_.line[p];
+    const int from = out.blank(8, 11) ? 0 : 4;
+    std::memcpy(out.text + 11 + from, s_.line + from, static_cast<std::size_t>(kWideLimit - from));
   }
   s_.labelPending = false;
 }
