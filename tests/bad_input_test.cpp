@@ -4,6 +4,7 @@
 // asked to write; an input is always left byte for byte as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -95,6 +96,26 @@ std::vector<std::string> procedureProgram(const std::vector<std::string>& body) 
   std::vector<std::string> lines = {card("       PROCEDURE DIVISION.")};
   for (const auto& l : body) lines.push_back(card(l));
   return lines;
+}
+
+// Runs the program as the user nobody (for a root test run), with the time
+// limit of timeout(1); the folder is opened to that user first.
+e2e::RunResult runAsNobody(const std::string& program, const e2e::TempDir& dir, const std::string& answers) {
+  e2e::RunResult result;
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  e2e::writeFile(dir.file("ANSWERS"), answers);
+  std::string command = "cd '" + dir.path() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups timeout 10 '" +
+                        ZR_BINARY_DIR + "/" + program + "' < ANSWERS";
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) result.transcript.append(buffer, n);
+  int status = pclose(p);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.timedOut = result.exitStatus == 124;
+  EXPECT_FALSE(result.timedOut);
+  return result;
 }
 
 // A numbered output line: sequence number, text in columns 7-72, program name.
@@ -329,8 +350,14 @@ TEST(BadInput, ParagraphNamesBeyondCapacityKeepTheirNames) {
   {
     Case c;
     e2e::writeFile(c.dir.file("IN.CBL"), source);
-    auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"), 60);
+    auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL", "", "Y") + "XREF.LST\n", 60);
     EXPECT_EQ(r.exitStatus, 0) << r.transcript;
+    // The report lists the 2047 registered names, nothing of the others.
+    auto report = c.output("XREF.LST");
+    ASSERT_EQ(report.size(), 2047u);
+    EXPECT_EQ(report.front(), "P0001   TAG001    TAG001 P0001  ");
+    EXPECT_EQ(report[999], "P1000   TG1000    TG1000 P1000  ");
+    EXPECT_EQ(report.back(), "P2047   TG2047    TG2047 P2047  ");
     auto out = c.output();
     ASSERT_GT(out.size(), 5u);
     EXPECT_EQ(out[4], numbered(5, " TAG001. PERFORM TAG005 P2500."));
@@ -366,9 +393,7 @@ TEST(BadInput, ParagraphNamesBeyondCapacityKeepTheirNames) {
 }
 
 TEST(BadInput, OversizedTablesAndOddKeyLengths) {
-  // An indent table of 300 entries loads its first 255 (the rest is ignored);
-  // key lengths 00 (one character compared) and 99 (the whole 20-character
-  // key) neither crash nor read past the key.
+  // An indent table of 300 entries loads its first 255; the rest is ignored.
   std::string first255;
   for (int i = 0; i < 253; ++i) first255 += tableLine(" WORD" + std::to_string(i) + " ", '1', "08");
   first255 += tableLine(" IF ", '6', "04") + tableLine(" MOVE ", '1', "06");
@@ -380,7 +405,6 @@ TEST(BadInput, OversizedTablesAndOddKeyLengths) {
   for (const std::string& table : {first255, first255 + rest}) {
     Case c;
     e2e::writeFile(c.dir.file("INDENT1.VRT"), table);
-    e2e::writeFile(c.dir.file("INDENT2.VRT"), tableLine(" X", '1', "00") + tableLine(" Y", '4', "99"));
     e2e::writeFile(c.dir.file("IN.CBL"), program);
     auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"));
     EXPECT_EQ(r.exitStatus, 0) << r.transcript;
@@ -388,9 +412,25 @@ TEST(BadInput, OversizedTablesAndOddKeyLengths) {
     auto out = c.output();
     ASSERT_FALSE(out.empty());
     EXPECT_EQ(out.back(), numbered(static_cast<int>(out.size()), " END-OF-SOURCE-LISTING."));
-    if (expected.empty()) expected = c.bytes();
-    else EXPECT_EQ(c.bytes(), expected) << "entries after the 255th changed the layout";
+    if (expected.empty()) {
+      expected = c.bytes();
+    } else {
+      EXPECT_EQ(c.bytes(), expected) << "entries after the 255th changed the layout";
+    }
   }
+  // Key length 99 compares the whole 20-character key (" IF" and 17 blanks
+  // never match); 00 compares one character ("Q" matches after every Q).
+  Case c;
+  e2e::writeFile(c.dir.file("INDENT1.VRT"), tableLine(" IF", '6', "99") + tableLine("Q", '4', "00") +
+                                                tableLine(" MOVE ", '1', "06") + tableLine(" IF ", '6', "04"));
+  e2e::writeFile(c.dir.file("IN.CBL"), crlfLines(procedureProgram({"       MAIN.", "           IF A MOVE QQ TO C."})));
+  auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"));
+  EXPECT_EQ(r.exitStatus, 0) << r.transcript;
+  auto out = c.output();
+  ASSERT_EQ(out.size(), 10u);
+  EXPECT_EQ(std::vector<std::string>(out.begin() + 4, out.end() - 2),
+            (std::vector<std::string>{numbered(5, " TAG001. IF A"), numbered(6, "         MOVE Q"),
+                                      numbered(7, "             Q"), numbered(8, "             TO C.")}));
 }
 
 // --- Files that cannot be opened, created or written --------------------
@@ -425,11 +465,12 @@ TEST(BadInput, InputOrTableThatCannotBeOpened) {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
     if (how == "unreadable") {
-      if (geteuid() == 0) continue;  // root reads every file
       e2e::writeFile(path, "x\r\n");
       std::filesystem::permissions(path, std::filesystem::perms::none);
     }
-    auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"), 10, 0, s.program);
+    // Root opens every file: the unreadable case then runs as nobody.
+    auto r = how == "unreadable" && geteuid() == 0 ? runAsNobody(s.program, c.dir, procedureAnswers("IN.CBL", "OUT.CBL"))
+                                                   : c.run(procedureAnswers("IN.CBL", "OUT.CBL"), 10, 0, s.program);
     expectFailure(r, "FILE1 Dataset Not Found", s.label);
     EXPECT_FALSE(e2e::fileExists(c.dir.file("OUT.CBL"))) << s.label;
   }
