@@ -62,6 +62,7 @@ struct BlockQueue {
   std::uint8_t blocks[kQueueBlocks][kBlockSize];
 };
 
+// The message with the digit after "FILE" replaced by the file number.
 [[noreturn]] void fail(const char* text, int n) {
   std::string message(text);
   std::size_t at = message.find("FILE1");
@@ -91,7 +92,6 @@ void flushQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files) {
   q.count = 0;
 }
 
-// The message with the digit after "FILE" replaced by the file number.
 // A failure of an operation: the queued blocks were written before it, so
 // they go out first (a block that cannot be written is then the failure).
 [[noreturn]] void failAfterQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files, const char* text,
