@@ -6,7 +6,9 @@
 # that is almost all FILE-CONTROL), and an instruction count from callgrind.
 # zr611 runs with its answers piped in: full reformatting, the shipped
 # indent tables, and the XREF report. Every run must be accepted: exit
-# status 0, END-OF-SOURCE-LISTING as the last line, an XREF report.
+# status 0, END-OF-SOURCE-LISTING as the last line, an XREF report. A
+# 20,000-line generated program without EXEC SQL and its zr611 output must
+# both pass cobc -fsyntax-only.
 #
 # usage: bench/run.sh [build-dir]     (JOBS=n for the build, default 2)
 # Targets: 100k median at most 1/10 of cobc's; 200k at most 2.2 x 100k;
@@ -44,6 +46,17 @@ peak_rss() {  # input -> kB
 
 verdict() { if awk "BEGIN {exit !($1)}"; then echo met; else echo MISSED; fi; }
 
+# The generated program is real COBOL, and so is its reformatted form: both
+# pass GnuCOBOL's syntax check (without the EXEC SQL blocks, which need a
+# precompiler).
+python3 bench/generate.py 20000 "$work/S20000.CBL" --no-sql
+answers S20000.CBL
+accepted S20000.CBL
+syntax="accepted"
+for f in S20000.CBL OUT.CBL; do
+  (cd "$work" && cobc -fsyntax-only -flisting-statements=ok -fixed "$f" >/dev/null 2>&1) || syntax="REJECTED ($f)"
+done
+
 echo "machine: $(nproc) cores, $(awk -F: '/model name/ {print $2; exit}' /proc/cpuinfo | sed 's/^ *//')"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 declare -A zr cb rss
@@ -72,6 +85,7 @@ if command -v valgrind >/dev/null; then
   printf 'callgrind instructions (100k lines): %s\n' "$(awk '/refs:/ {print $NF}' "$work/cg.log" | tr -d ,)"
 fi
 maxrss=$(printf '%s\n' "${rss[@]}" | sort -n | tail -n 1)
+echo "cobc -fsyntax-only of a 20000-line generated program and of its zr611 output: $syntax"
 echo "target 100k zr611 <= cobc/10: $(verdict "${zr[100000]} * 10 <= ${cb[100000]}")"
 echo "target 200k <= 2.2 x 100k: $(verdict "$ratio <= 2.2")"
 echo "target peak RSS <= 8192 kB: $(verdict "$maxrss <= 8192")"
