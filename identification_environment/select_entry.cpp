@@ -239,7 +239,7 @@ struct Cursor {
     for (int i = 0; i < n; ++i) put(w.text[i]);
   }
   void put(char c) {
-    if (column <= kOutputColumns) out.at(column) = c;
+    if (column >= 1 && column <= kOutputColumns) out.at(column) = c;
     ++column;
   }
 };
