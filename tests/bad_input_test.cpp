@@ -25,9 +25,7 @@ const char* const kWk305 = "Program Terminated By WK305 (QSAM)";
 
 // Small tables of our own, so these cases do not depend on the shipped ones.
 std::string tableLine(const std::string& key, char code, const std::string& length) {
-  std::string line = key;
-  line.resize(20, ' ');
-  return line + code + ' ' + length + "\r\n";
+  return e2e::indentEntry(key, code, length) + "\r\n";
 }
 
 const std::string kPrimaryTable = tableLine(" IF ", '6', "04") + tableLine(" ELSE ", '2', "06") +

@@ -17,9 +17,7 @@ namespace {
 
 // A table line: key (padded to 20), code, a blank, the two length columns.
 std::string entry(const std::string& key, char code, const std::string& length) {
-  std::string line = key;
-  line.resize(20, ' ');
-  return line + code + ' ' + length;
+  return e2e::indentEntry(key, code, length);
 }
 
 class IndentTableTest : public InTempDirTest {

@@ -15,15 +15,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A table line: key in columns 1-20, class in 21, key length in 23-24.
-std::string entry(const std::string& key, char code) {
-  std::string line = key;
-  line.resize(20, ' ');
-  line += code;
-  line += ' ';
-  line += static_cast<char>('0' + key.size() / 10);
-  line += static_cast<char>('0' + key.size() % 10);
-  return line;
-}
+std::string entry(const std::string& key, char code) { return e2e::indentEntry(key, code); }
 
 const Lines kPrimary = {
     entry(" MOVE ", '1'), entry(" SORT ", '1'), entry(" DISPLAY ", '1'), entry(" IF ", '6'),

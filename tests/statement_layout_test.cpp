@@ -21,15 +21,7 @@
 namespace {
 
 // A table line: key in columns 1-20, class in 21, key length in 23-24.
-std::string entry(const std::string& key, char code) {
-  std::string line = key;
-  line.resize(20, ' ');
-  line += code;
-  line += ' ';
-  line += static_cast<char>('0' + key.size() / 10);
-  line += static_cast<char>('0' + key.size() % 10);
-  return line;
-}
+std::string entry(const std::string& key, char code) { return e2e::indentEntry(key, code); }
 
 // The classes, one or two words each; END-EXEC in both tables.
 const std::vector<std::string> kPrimary = {

@@ -136,6 +136,17 @@ std::string card(const std::string& text) {
   return s;
 }
 
+std::string indentEntry(const std::string& key, char code, const std::string& length) {
+  std::string line = key;
+  line.resize(20, ' ');
+  return line + code + ' ' + length;
+}
+
+std::string indentEntry(const std::string& key, char code) {
+  std::string length = {static_cast<char>('0' + key.size() / 10), static_cast<char>('0' + key.size() % 10)};
+  return indentEntry(key, code, length);
+}
+
 std::string dataDir() { return std::string(ZR_SOURCE_DIR) + "/data"; }
 
 void copyDefaultTables(const std::string& folder) {

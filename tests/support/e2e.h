@@ -55,6 +55,12 @@ std::vector<std::string> splitLines(const std::string& text);
 // A card image: text padded to 80 columns (longer text is kept as it is).
 std::string card(const std::string& text);
 
+// One indent table line, without its line end: the key padded to 20
+// columns, the class code, a blank and the two key-length columns (given, or
+// the key's own length).
+std::string indentEntry(const std::string& key, char code, const std::string& length);
+std::string indentEntry(const std::string& key, char code);
+
 // The folder with the shipped indent tables and sample (data/ in the tree).
 std::string dataDir();
 // Copies the shipped INDENT1.VRT and INDENT2.VRT into the folder.
