@@ -59,6 +59,7 @@ void readCard(RunContext& ctx) {
       ctx.endOfInput = true;
       return;
     }
+    ++ctx.inputLineNumber;
     pollKeyboard(ctx);
     CardImage& card = ctx.currentCard;
     std::memcpy(card.text, record, kCardColumns);

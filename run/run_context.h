@@ -47,6 +47,9 @@ struct RunContext {
   // end are no text of the line.
   int shiftedColumns = 0;
   char inputStatus = ' ';
+  // Input lines read so far (blank, EJECT and SKIP lines included): the
+  // line number of currentCard in the input file.
+  long inputLineNumber = 0;
   OutputLine outputLine;
   DecimalField sequenceCounter = decimalZero();
 
