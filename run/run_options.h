@@ -10,6 +10,12 @@
 
 enum class Variant { Zr611, Zr612 };
 
+// Which source rules a run applies. Classic: the rules of the dialog
+// programs, exactly. Extended: the batch command's default, which also takes
+// what COBOL-85 allows and the classic rules refuse or drop (level numbers
+// and COPY in area A, omitted divisions, clauses without a classic form).
+enum class Dialect { Classic, Extended };
+
 struct RunOptions {
   char programName[8];        // as typed, blank-padded
   char quoteChar = '\'';      // apostrophe or quotation mark
@@ -27,6 +33,7 @@ struct RunOptions {
   char workFileName[15];
   char outputFileName[15];
   char xrefAnswer = ' ';
+  Dialect dialect = Dialect::Classic;  // the dialog programs always run Classic
 
   RunOptions() {
     std::memset(programName, ' ', sizeof programName);
