@@ -5,18 +5,18 @@
 #include "data_division/file_entry.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 namespace {
 
 bool isEntryStart(const CardImage& card) { return card.has(8, "FD ") || card.has(8, "SD "); }
 
-void writePendingEntry(RunContext& ctx) {
+void writePendingEntry(DataContext& ctx) {
   if (ctx.fileSection.entry.pending()) writeFileEntry(ctx);
 }
 
 // A blank line, then the FD or SD line starts the entry text.
-void startEntry(RunContext& ctx) {
+void startEntry(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   fs.entry.clear();
   fs.entry.levelIndicator[0] = ctx.currentCard.at(8);
@@ -30,7 +30,7 @@ void startEntry(RunContext& ctx) {
 }
 
 // A line of a record description goes to the data entry gatherer.
-void gatherRecordLine(RunContext& ctx) {
+void gatherRecordLine(DataContext& ctx) {
   ctx.fileSection.justWritten = false;
   ctx.fileSection.phase = FileSectionPhase::RecordDescription;
   gatherDataLine(ctx);
@@ -38,7 +38,7 @@ void gatherRecordLine(RunContext& ctx) {
 
 // Leaves the section; the entry in hand is written first so that no FD or
 // SD entry is lost at the hand-over.
-Stage leaveSection(RunContext& ctx, bool toProcedure) {
+Stage leaveSection(DataContext& ctx, bool toProcedure) {
   writePendingEntry(ctx);
   if (toProcedure) return Stage::ProcedureScan;
   return sectionAfterFileSection(ctx);
@@ -46,7 +46,7 @@ Stage leaveSection(RunContext& ctx, bool toProcedure) {
 
 // An area-A line: Stage::FileSection while the section goes on, else the
 // stage that its header begins.
-Stage dispatchAreaA(RunContext& ctx) {
+Stage dispatchAreaA(DataContext& ctx) {
   const CardImage& card = ctx.currentCard;
   if (isEntryStart(card)) {
     writePendingEntry(ctx);
@@ -70,7 +70,7 @@ Stage dispatchAreaA(RunContext& ctx) {
 }
 
 // Lines before the first FD or SD entry.
-void readToFirstEntry(RunContext& ctx) {
+void readToFirstEntry(DataContext& ctx) {
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
@@ -89,7 +89,7 @@ void readToFirstEntry(RunContext& ctx) {
 
 }  // namespace
 
-Stage fileSection(RunContext& ctx) {
+Stage fileSection(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   fs.entry.clear();
   fs.phase = FileSectionPhase::NoEntry;

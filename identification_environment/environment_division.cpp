@@ -4,11 +4,11 @@
 #include "identification_environment/file_control.h"
 #include "identification_environment/identification_division.h"
 #include "identification_environment/pass_through.h"
-#include "run/run_context.h"
+#include "identification_environment/ident_env_context.h"
 
 namespace {
 
-void writeHeader(RunContext& ctx, const char* text) {
+void writeHeader(IdentEnvContext& ctx, const char* text) {
   ctx.outputLine.clear();
   ctx.outputLine.put(8, text);
   writeLine(ctx);
@@ -16,7 +16,7 @@ void writeHeader(RunContext& ctx, const char* text) {
 
 // Reads the next line, copying pass-through lines on the way; raises "K" at
 // the end of the input.
-void readSignificant(RunContext& ctx) {
+void readSignificant(IdentEnvContext& ctx) {
   for (;;) {
     readRequiredCard(ctx);
     if (!isPassThrough(ctx.currentCard)) return;
@@ -26,7 +26,7 @@ void readSignificant(RunContext& ctx) {
 
 // SOURCE-COMPUTER or OBJECT-COMPUTER: the header, and its operand from the
 // same line (columns 24-66, up to its period) from column 28 with a period.
-void computerParagraph(RunContext& ctx) {
+void computerParagraph(IdentEnvContext& ctx) {
   const CardImage& card = ctx.currentCard;
   OutputLine& out = ctx.outputLine;
   out.clear();
@@ -41,7 +41,7 @@ void computerParagraph(RunContext& ctx) {
   writeLine(ctx);
 }
 
-Stage ioControlParagraph(RunContext& ctx) {
+Stage ioControlParagraph(IdentEnvContext& ctx) {
   writeHeader(ctx, "I-O-CONTROL.");
   writeLine(ctx);
   for (int c = 8; c <= 19; ++c) ctx.currentCard.at(c) = ' ';
@@ -55,7 +55,7 @@ Stage ioControlParagraph(RunContext& ctx) {
   }
 }
 
-Stage inputOutputSection(RunContext& ctx) {
+Stage inputOutputSection(IdentEnvContext& ctx) {
   writeHeader(ctx, "INPUT-OUTPUT SECTION.");
   readSignificant(ctx);
   if (ctx.currentCard.has(8, "I-O-CONTROL.")) raiseSourceError(ctx, 'F');
@@ -68,7 +68,7 @@ Stage inputOutputSection(RunContext& ctx) {
   return Stage::ProcedureScan;
 }
 
-Stage configurationSection(RunContext& ctx) {
+Stage configurationSection(IdentEnvContext& ctx) {
   writeHeader(ctx, "CONFIGURATION SECTION.");
   for (;;) {
     readSignificant(ctx);
@@ -87,7 +87,7 @@ Stage configurationSection(RunContext& ctx) {
 
 }  // namespace
 
-Stage environmentDivision(RunContext& ctx) {
+Stage environmentDivision(IdentEnvContext& ctx) {
   if (!ctx.identificationWritten) {
     writeIdentificationBlock(ctx);
     ctx.identificationWritten = true;

@@ -2,7 +2,7 @@
 
 #include "files/card_io.h"
 #include "identification_environment/pass_through.h"
-#include "run/run_context.h"
+#include "identification_environment/ident_env_context.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct ValueRule {
 // Collects the value of the paragraph whose name begins the line in hand.
 // Returns true when a further line has been read that must go through the
 // paragraph rules (the value's next line was not a value line).
-bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size) {
+bool collectValue(IdentEnvContext& ctx, const ValueRule& rule, char* field, int size) {
   const CardImage& card = ctx.currentCard;
   int column = rule.valueColumn;
   while (column <= 72 && card.at(column) == ' ') ++column;
@@ -37,7 +37,7 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
 }
 
 // The rest of the division as remarks, up to the ENVIRONMENT DIVISION header.
-Stage remarks(RunContext& ctx, bool remarksParagraph) {
+Stage remarks(IdentEnvContext& ctx, bool remarksParagraph) {
   writeIdentificationBlock(ctx);
   ctx.outputLine.clear();
   ctx.outputLine.put(8, "REMARKS.");
@@ -63,7 +63,7 @@ Stage remarks(RunContext& ctx, bool remarksParagraph) {
 
 // Puts the paragraph name at column 8 and the value from column 27, with a
 // period after the value's last character (AUTHOR: unless it is one).
-void writeParagraph(RunContext& ctx, const char* name, const char* field, int width, bool keepPeriod) {
+void writeParagraph(IdentEnvContext& ctx, const char* name, const char* field, int width, bool keepPeriod) {
   OutputLine& out = ctx.outputLine;
   out.clear();
   out.put(8, name);
@@ -82,7 +82,7 @@ bool blankField(const char* field, int size) {
 
 }  // namespace
 
-void writeIdentificationBlock(RunContext& ctx) {
+void writeIdentificationBlock(IdentEnvContext& ctx) {
   if (ctx.identificationWritten) return;
   ctx.identificationWritten = true;
   const IdentificationStore& store = ctx.identEnv.identification;
@@ -122,7 +122,7 @@ void writeIdentificationBlock(RunContext& ctx) {
     if (!blankField(s.field, s.size)) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
-Stage identificationDivision(RunContext& ctx) {
+Stage identificationDivision(IdentEnvContext& ctx) {
   IdentificationStore& store = ctx.identEnv.identification;
   for (int i = 0; i < 8; ++i) store.programId[i] = ctx.options.programName[i];
 
