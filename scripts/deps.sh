@@ -107,12 +107,19 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo -n)
 fi
 
-echo "Installing ${missing[*]} (apt-get)..." >&2
-# apt-get's own output goes to standard error: standard output belongs to
-# the script that asked for the packages.
-apt() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null >&2; }
-apt -qq update || give_up "apt-get update failed."
-apt install -y -qq "${missing[@]}" || give_up "apt-get install failed."
+# apt-get's output (some hundred lines on a bare system) goes to a log that
+# is shown only when something fails.
+log=$(mktemp "${TMPDIR:-/tmp}/zr-deps.XXXXXX.log")
+apt() {
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@" </dev/null >>"$log" 2>&1 || {
+    tail -n 20 "$log" >&2
+    give_up "apt-get $1 failed (whole output in $log)."
+  }
+}
+echo "Installing ${missing[*]} with ${as_root[*]:+${as_root[*]} }apt-get (a few minutes; output in $log)..." >&2
+apt update
+apt install -y "${missing[@]}"
+rm -f "$log"
 
 mapfile -t missing < <(missing_packages)
 [ ${#missing[@]} -eq 0 ] || give_up "They are still missing after apt-get install."

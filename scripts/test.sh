@@ -8,4 +8,4 @@ shift || true
 bash scripts/deps.sh test </dev/null
 cmake -S . -B "$dir" "$@" >/dev/null
 cmake --build "$dir" -j "$(nproc)"
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" </dev/null
+ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)" </dev/null
