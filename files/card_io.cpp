@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -31,7 +30,7 @@ void putOutputLine(RunContext& ctx) {
 void pollKeyboard(RunContext& ctx) {
   if (!ctx.console.keyWaiting()) return;
   Key key = ctx.console.readKey();
-  if (key.kind == Key::Escape) cancelRun(ctx);
+  if (key.kind == Key::Escape) throw RunCancelled{};
 }
 
 void readCard(RunContext& ctx) {
@@ -87,6 +86,13 @@ void putSequenceField(std::uint64_t count, char (&field)[6]) {
   }
   field[5] = '0';
 }
+
+void readRequiredCard(RunContext& ctx) {
+  readCard(ctx);
+  if (ctx.endOfInput) raiseSourceError(ctx, 'K');
+}
+
+void raiseSourceError(const RunContext& ctx, char letter) { throw SourceError{letter, ctx.inputLineNumber}; }
 
 void writeLine(RunContext& ctx) {
   // The count has sixteen digits, as every counter of the run; past them it
@@ -148,7 +154,7 @@ void gatherEntryText(RunContext& ctx) {
     entry.position = 0;
     entry.inLiteral = false;
   } else {
-    if (entry.position >= kEntryBufferSize) fatalError(ctx, 'L');
+    if (entry.position >= kEntryBufferSize) raiseSourceError(ctx, 'L');
     if (!entry.inLiteral) ++entry.position;
   }
 
