@@ -102,7 +102,33 @@ StatementLayout::Step StatementLayout::copyCharacter() {
   }
   ++pos_;
   ++s_.position;
+  copyPlainRun();
   return atEnd() ? Step::Done : Step::Next;
+}
+
+// The characters that would each only be copied by step 3 go in at once: in
+// a literal those up to its closing quote, outside one those up to the next
+// blank, period or quote, or up to where a key of the table in use could
+// begin (the lookup would fail everywhere else); and always only those
+// that stay below the limit, which the step itself deals with.
+void StatementLayout::copyPlainRun() {
+  int p = pos_;
+  int at = s_.position;
+  if (s_.inLiteralLayout) {
+    const int limit = literalLimit();
+    while (p < length_ && at < limit && text_[p] != quote_) s_.line[at++] = text_[p++];
+  } else {
+    const IndentTable& table = activeTable();
+    const int limit = s_.rightLimit;
+    while (p < length_ && at < limit) {
+      const char c = text_[p];
+      if (c == ' ' || c == '.' || c == quote_ || mayBeginKey(table, text_[p - 1])) break;
+      s_.line[at++] = c;
+      ++p;
+    }
+  }
+  pos_ = p;
+  s_.position = at;
 }
 
 // Step 4: the character just placed does not fit; it is taken off the line
@@ -298,8 +324,16 @@ void StatementLayout::skipBlanks() {
 
 // The lookup starts one position before the character at hand, so that a
 // key beginning with a blank matches only where a word begins.
+const IndentTable& StatementLayout::activeTable() const {
+  return s_.auxiliaryActive ? ctx_.auxiliaryTable : ctx_.primaryTable;
+}
+
 bool StatementLayout::lookUp() {
-  const IndentTable& table = s_.auxiliaryActive ? ctx_.auxiliaryTable : ctx_.primaryTable;
+  const IndentTable& table = activeTable();
+  if (!mayBeginKey(table, pos_ >= 1 ? text_[pos_ - 1] : ' ')) {
+    ctx_.lookup.found = false;
+    return false;
+  }
   if (pos_ >= 1) {
     findIndentEntry(table, text_ + pos_ - 1, length_ - pos_ + 1, ctx_.lookup);
   } else {
