@@ -115,11 +115,11 @@ void StatementLayout::copyPlainRun() {
   int p = pos_;
   int at = s_.position;
   if (s_.inLiteralLayout) {
-    const int limit = literalLimit();
+    const int limit = literalLimit() + s_.lineShift;
     while (p < length_ && at < limit && text_[p] != quote_) s_.line[at++] = text_[p++];
   } else {
     const IndentTable& table = activeTable();
-    const int limit = s_.rightLimit;
+    const int limit = s_.rightLimit + s_.lineShift;
     while (p < length_ && at < limit) {
       const char c = text_[p];
       if (c == ' ' || c == '.' || c == quote_ || mayBeginKey(table, text_[p - 1])) break;
