@@ -5,6 +5,7 @@
 #include "data_division/file_entry.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "procedure_division/procedure_scan.h"
 #include "run/run_context.h"
 #include "run/run_driver.h"
@@ -46,20 +47,31 @@ void gatherRecordLine(RunContext& ctx) {
   dataDivisionSection(ctx);
 }
 
+// The headers that end the section.
+bool isSectionEnd(const CardImage& card, bool extended) {
+  return card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
+         card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.") ||
+         (extended && (card.has(8, "LOCAL-STORAGE SECTION.") || card.has(8, "SCREEN SECTION.")));
+}
+
 void dispatchAreaA(RunContext& ctx) {
   const CardImage& card = ctx.currentCard;
-  if (isEntryStart(card)) {
+  const bool extended = isExtended(ctx.options);
+  const int level = extended ? levelNumberAt8(card) : 0;
+  if (isSubordinateLevel(level)) {
+    // A level number below 01 written in area A: part of the record.
+    gatherRecordLine(ctx);
+  } else if (isEntryStart(card)) {
     writePendingEntry(ctx);
     startEntry(ctx);
-  } else if (card.has(8, "01 ")) {
+  } else if (card.has(8, "01 ") || level == 1) {
     // A record right after its entry follows it directly; a comment line
     // written after the entry stands between them, so a blank line follows it.
     bool direct = ctx.fileSection.entry.pending() && ctx.fileSection.heldComments.empty();
     writePendingEntry(ctx);
     if (!direct) writeLine(ctx);
     gatherRecordLine(ctx);
-  } else if (card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
-             card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.")) {
+  } else if (isSectionEnd(card, extended)) {
     leaveSection(ctx, false);
   } else if (card.has(8, "PROCEDURE DIVISION")) {
     leaveSection(ctx, true);
@@ -69,16 +81,25 @@ void dispatchAreaA(RunContext& ctx) {
 }
 
 // Lines before the first FD or SD entry.
-void readToFirstEntry(RunContext& ctx) {
+// Returns false when the section ends before it has any (extended dialect),
+// with the line that ends it in hand.
+bool readToFirstEntry(RunContext& ctx) {
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
+    if (isExtended(ctx.options)) {
+      if (beginsCopyStatement(card)) {
+        copyStatementThrough(ctx);
+        continue;
+      }
+      if (isSectionEnd(card, true) || card.has(8, "PROCEDURE DIVISION")) return false;
+    }
     if (ctx.is612()) {
-      if (isEntryStart(card)) return;
+      if (isEntryStart(card)) return true;
       if (!isPassThroughLine(card)) fatalError(ctx, 'I');
     } else {
       if (!isPassThroughLine(card) && card.at(8) != '+') {
-        if (isEntryStart(card)) return;
+        if (isEntryStart(card)) return true;
         fatalError(ctx, 'I');
       }
     }
@@ -97,12 +118,16 @@ void fileSection(RunContext& ctx) {
   ctx.outputLine.put(8, "FILE SECTION.");
   writeLine(ctx);
 
-  readToFirstEntry(ctx);
+  if (!readToFirstEntry(ctx)) leaveSection(ctx, ctx.currentCard.has(8, "PROCEDURE DIVISION"));
   startEntry(ctx);
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
-    if (fs.phase == FileSectionPhase::Gathering && isCommentLine(card)) {
+    if (extended && beginsCopyStatement(card)) {
+      writePendingEntry(ctx);
+      copyStatementThrough(ctx);
+    } else if (fs.phase == FileSectionPhase::Gathering && isCommentLine(card)) {
       // A comment inside the entry waits until the entry is written.
       fs.heldComments.push_back(card);
     } else if (isPassThroughLine(card) || card.at(8) == '+') {

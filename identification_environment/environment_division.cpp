@@ -2,6 +2,7 @@
 
 #include "data_division/data_division.h"
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/file_control.h"
 #include "identification_environment/identification_division.h"
 #include "identification_environment/pass_through.h"
@@ -20,8 +21,13 @@ void writeHeader(RunContext& ctx, const char* text) {
 // Reads the next line, copying pass-through lines on the way; ends the run
 // with "K" at end of input.
 void readSignificant(RunContext& ctx) {
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readIdentEnvLine(ctx);
+    if (extended && beginsCopyStatement(ctx.currentCard)) {
+      copyStatementThrough(ctx);
+      continue;
+    }
     if (!isPassThrough(ctx.currentCard)) return;
     copyCard(ctx);
   }
@@ -61,6 +67,12 @@ void computerParagraph(RunContext& ctx) {
 [[noreturn]] void inputOutputSection(RunContext& ctx) {
   writeHeader(ctx, "INPUT-OUTPUT SECTION.");
   readSignificant(ctx);
+  if (isExtended(ctx.options)) {
+    // FILE-CONTROL may be left out.
+    if (ctx.currentCard.has(8, "I-O-CONTROL.")) ioControlParagraph(ctx);
+    if (ctx.currentCard.has(8, "DATA DIVISION")) dataDivision(ctx);
+    if (ctx.currentCard.has(8, "PROCEDURE DIVISION")) scanProcedureDivision(ctx);
+  }
   if (ctx.currentCard.has(8, "I-O-CONTROL.")) fatalError(ctx, 'F');
   if (!ctx.currentCard.has(8, "FILE-CONTROL.")) fatalError(ctx, 'C');
 
@@ -82,7 +94,11 @@ void computerParagraph(RunContext& ctx) {
     }
     if (card.has(8, "INPUT-OUTPUT SECTION.")) inputOutputSection(ctx);
     if (card.has(8, "DATA DIVISION.")) dataDivision(ctx);
-    if (card.has(8, "PROCEDURE DIVISION")) fatalError(ctx, 'G');
+    if (card.has(8, "PROCEDURE DIVISION")) {
+      // The Data Division may be left out.
+      if (isExtended(ctx.options)) scanProcedureDivision(ctx);
+      fatalError(ctx, 'G');
+    }
     // SPECIAL-NAMES with its entries, and any other line, stands as it is.
     copyCard(ctx);
   }
@@ -105,6 +121,7 @@ void environmentDivision(RunContext& ctx) {
     if (card.has(8, "CONFIGURATION SECTION")) configurationSection(ctx);
     if (card.has(8, "INPUT-OUTPUT SECTION")) inputOutputSection(ctx);
     if (card.has(8, "DATA DIVISION")) dataDivision(ctx);
+    if (isExtended(ctx.options) && card.has(8, "PROCEDURE DIVISION")) scanProcedureDivision(ctx);
     fatalError(ctx, 'E');
   }
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "files/extended_lines.h"
 #include "procedure_division/relabel.h"
 #include "procedure_division/statement_layout.h"
 #include "procedure_division/work_record.h"
@@ -163,5 +164,8 @@ void layoutProcedureDivision(RunContext& ctx) {
     getWorkRecord(ctx);
     if (ctx.endOfWork || !layOutWorkRecord(ctx)) break;
   }
+  // The extended dialect's pass 1 stops before the end of the input where
+  // a further program begins.
+  if (isExtended(ctx.options) && !ctx.endOfInput) nextProgram(ctx);
   finishRun(ctx);
 }

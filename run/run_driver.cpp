@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/extended_lines.h"
 #include "identification_environment/identification_division.h"
 #include "procedure_division/procedure_pass2.h"
 #include "procedure_division/procedure_scan.h"
@@ -84,6 +85,10 @@ void showEnd(RunContext& ctx, std::string_view text) {
       fatalError(ctx, 'A');
     }
     if (isIdentificationHeader(card)) identificationDivision(ctx);
+    if (isExtended(ctx.options) && beginsCopyStatement(card)) {
+      copyStatementThrough(ctx);
+      continue;
+    }
     if (!isPassThroughLine(card)) fatalError(ctx, 'A');
     copyCard(ctx);
   }
@@ -111,6 +116,37 @@ void finishRun(RunContext& ctx) {
   if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
   if (ctx.errorsFlagged || ctx.options.xrefAnswer != 'Y') ctx.files.DELETE(kWorkFile);
   throw RunEnded{RunEnded::Finished};
+}
+
+void nextProgram(RunContext& ctx) {
+  layOutStatements(ctx);
+  if (!ctx.outputLine.blank(1, kOutputColumns)) writeLine(ctx);
+  if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
+  bool inHand = isIdentificationHeader(ctx.currentCard);
+  for (;;) {
+    if (!inHand) {
+      readCard(ctx);
+      if (ctx.endOfInput) finishRun(ctx);
+    }
+    inHand = false;
+    const CardImage& card = ctx.currentCard;
+    if (card.at(7) == ' ' && isIdentificationHeader(card)) {
+      writeLine(ctx);
+      ctx.identificationWritten = false;
+      ctx.identEnv.identification.clear();
+      std::memcpy(ctx.identEnv.identification.programId, ctx.options.programName,
+                  sizeof ctx.identEnv.identification.programId);
+      identificationDivision(ctx);
+    }
+    if (isCommentLine(card)) {
+      copyCard(ctx);
+      continue;
+    }
+    // END PROGRAM of an enclosing program, or any other line: as it stands,
+    // after a blank line as a header.
+    writeLine(ctx);
+    copyCard(ctx);
+  }
 }
 
 int closeRun(RunContext& ctx, RunEnded::How how) {

@@ -34,6 +34,13 @@ struct RunEnded {
 // "END-OF-SOURCE-LISTING.", closes the work file (erased unless the report
 // is due) and ends the run.
 [[noreturn]] void finishRun(RunContext& ctx);
+// Extended dialect: pass 2 of one program has ended before the end of the
+// input (currentCard holds the next program's Identification Division
+// header, or the END PROGRAM line that ended it). Writes the line left in
+// hand, copies END PROGRAM and comment lines, and starts the next program
+// with run state of its own (Identification block, labels); at the end of
+// the input it ends the run as finishRun does.
+[[noreturn]] void nextProgram(RunContext& ctx);
 // The closing sequence: closes FILE1/FILE3 if open, runs the report when
 // due, shows the final message; returns the exit status.
 int closeRun(RunContext& ctx, RunEnded::How how);
