@@ -6,9 +6,7 @@
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "files/extended_lines.h"
-#include "procedure_division/procedure_scan.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -41,23 +39,17 @@ void gatherRecordLine(RunContext& ctx) {
 
 // Leaves the section; the entry in hand is written first so that no FD or
 // SD entry is lost at the hand-over.
-[[noreturn]] void leaveSection(RunContext& ctx, bool toProcedure) {
+Stage leaveSection(RunContext& ctx, bool toProcedure) {
   writePendingEntry(ctx);
-  if (toProcedure) scanProcedureDivision(ctx);
-  dataDivisionSection(ctx);
+  if (toProcedure) return Stage::ProcedureScan;
+  return sectionAfterFileSection(ctx);
 }
 
-// The headers that end the section.
-bool isSectionEnd(const CardImage& card, bool extended) {
-  return card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
-         card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.") ||
-         (extended && (card.has(8, "LOCAL-STORAGE SECTION.") || card.has(8, "SCREEN SECTION.")));
-}
-
-void dispatchAreaA(RunContext& ctx) {
+// An area-A line: Stage::FileSection while the section goes on, else the
+// stage that its header begins.
+Stage dispatchAreaA(RunContext& ctx) {
   const CardImage& card = ctx.currentCard;
-  const bool extended = isExtended(ctx.options);
-  const int level = extended ? levelNumberAt8(card) : 0;
+  const int level = isExtended(ctx.options) ? levelNumberAt8(card) : 0;
   if (isSubordinateLevel(level)) {
     // A level number below 01 written in area A: part of the record.
     gatherRecordLine(ctx);
@@ -71,18 +63,26 @@ void dispatchAreaA(RunContext& ctx) {
     writePendingEntry(ctx);
     if (!direct) writeLine(ctx);
     gatherRecordLine(ctx);
-  } else if (isSectionEnd(card, extended)) {
-    leaveSection(ctx, false);
+  } else if (card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
+             card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.")) {
+    return leaveSection(ctx, false);
   } else if (card.has(8, "PROCEDURE DIVISION")) {
-    leaveSection(ctx, true);
+    return leaveSection(ctx, true);
   } else {
-    fatalError(ctx, 'J');
+    raiseSourceError(ctx, 'J');
   }
+  return Stage::FileSection;
 }
 
-// Lines before the first FD or SD entry.
-// Returns false when the section ends before it has any (extended dialect),
-// with the line that ends it in hand.
+bool endsSection(const CardImage& card) {
+  return card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
+         card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.") ||
+         card.has(8, "PROCEDURE DIVISION");
+}
+
+// Lines before the first FD or SD entry. Returns false when, in the
+// extended dialect, the section ends before it has any entry (the header
+// that ends it in hand).
 bool readToFirstEntry(RunContext& ctx) {
   for (;;) {
     readSectionLine(ctx);
@@ -92,15 +92,15 @@ bool readToFirstEntry(RunContext& ctx) {
         copyStatementThrough(ctx);
         continue;
       }
-      if (isSectionEnd(card, true) || card.has(8, "PROCEDURE DIVISION")) return false;
+      if (endsSection(card)) return false;
     }
     if (ctx.is612()) {
       if (isEntryStart(card)) return true;
-      if (!isPassThroughLine(card)) fatalError(ctx, 'I');
+      if (!isPassThroughLine(card)) raiseSourceError(ctx, 'I');
     } else {
       if (!isPassThroughLine(card) && card.at(8) != '+') {
         if (isEntryStart(card)) return true;
-        fatalError(ctx, 'I');
+        raiseSourceError(ctx, 'I');
       }
     }
     copyCard(ctx);
@@ -109,7 +109,7 @@ bool readToFirstEntry(RunContext& ctx) {
 
 }  // namespace
 
-void fileSection(RunContext& ctx) {
+Stage fileSection(RunContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   fs.entry.clear();
   fs.phase = FileSectionPhase::NoEntry;
@@ -118,7 +118,7 @@ void fileSection(RunContext& ctx) {
   ctx.outputLine.put(8, "FILE SECTION.");
   writeLine(ctx);
 
-  if (!readToFirstEntry(ctx)) leaveSection(ctx, ctx.currentCard.has(8, "PROCEDURE DIVISION"));
+  if (!readToFirstEntry(ctx)) return leaveSection(ctx, ctx.currentCard.has(8, "PROCEDURE DIVISION"));
   startEntry(ctx);
   const bool extended = isExtended(ctx.options);
   for (;;) {
@@ -134,7 +134,8 @@ void fileSection(RunContext& ctx) {
       writePendingEntry(ctx);
       copyCard(ctx);
     } else if (card.at(8) != ' ') {
-      dispatchAreaA(ctx);
+      const Stage next = dispatchAreaA(ctx);
+      if (next != Stage::FileSection) return next;
     } else if (fs.phase == FileSectionPhase::Gathering) {
       addEntryLine(fs.entryText, card);
     } else {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ void putSequenceField(const DecimalField& counter, OutputLine& line) {
 void pollKeyboard(RunContext& ctx) {
   if (!ctx.console.keyWaiting()) return;
   Key key = ctx.console.readKey();
-  if (key.kind == Key::Escape) cancelRun(ctx);
+  if (key.kind == Key::Escape) throw RunCancelled{};
 }
 
 namespace {
@@ -115,6 +114,13 @@ void readCard(RunContext& ctx) {
   settleHeldEject(ctx, true);
 }
 
+void readRequiredCard(RunContext& ctx) {
+  readCard(ctx);
+  if (ctx.endOfInput) raiseSourceError(ctx, 'K');
+}
+
+void raiseSourceError(const RunContext& ctx, char letter) { throw SourceError{letter, ctx.inputLineNumber}; }
+
 void writeLine(RunContext& ctx) {
   DecimalField next;
   addDecimal(ctx.sequenceCounter, decimalOne(), next);
@@ -173,7 +179,7 @@ void gatherEntryText(RunContext& ctx) {
     entry.position = 0;
     entry.inLiteral = false;
   } else {
-    if (entry.position >= kEntryBufferSize) fatalError(ctx, 'L');
+    if (entry.position >= kEntryBufferSize) raiseSourceError(ctx, 'L');
     if (!entry.inLiteral) ++entry.position;
   }
 

@@ -11,15 +11,20 @@
 // - writeLine writes ctx.outputLine numbered (sequence number in 1-6, program
 //   name in 73-80) and blanks it; writeUnnumbered writes it as it stands.
 // - After every record read or written the keyboard is polled; Esc ends the
-//   run through cancelRun.
+//   run: RunCancelled is raised.
+// - readRequiredCard reads as readCard does and raises SourceError "K" at the
+//   end of the input; raiseSourceError raises any letter for the line in
+//   hand.
 // - gatherEntryText adds currentCard to ctx.entry; entry.complete tells
 //   whether the entry's terminating period has been met, entry.end its
 //   length. A new entry blanks the buffer and ctx.dataEntry. A further line
-//   added to an entry of 10000 characters ends the run with fatal error "L";
+//   added to an entry of 10000 characters raises SourceError "L";
 //   the line before it may run past 10000, into the buffer's spare room.
 // - putWorkRecord/getWorkRecord move ctx.workRecord to and from the work
 //   file (FILE2); at its end endOfWork is set and the record is all blanks.
 #pragma once
+
+#include "files/run_flow.h"
 
 struct RunContext;
 
@@ -40,6 +45,10 @@ struct WorkRecord {
 };
 
 void readCard(RunContext& ctx);
+// readCard; at the end of the input the run ends with source error "K".
+void readRequiredCard(RunContext& ctx);
+// Ends the run with a source error on the line in hand.
+[[noreturn]] void raiseSourceError(const RunContext& ctx, char letter);
 void writeLine(RunContext& ctx);
 void writeUnnumbered(RunContext& ctx);
 void copyCard(RunContext& ctx);
@@ -48,5 +57,5 @@ int textEnd(const RunContext& ctx);
 void putWorkRecord(RunContext& ctx);
 void getWorkRecord(RunContext& ctx);
 void gatherEntryText(RunContext& ctx);
-// Polls the keyboard; Esc cancels the run.
+// Polls the keyboard; Esc cancels the run (RunCancelled).
 void pollKeyboard(RunContext& ctx);

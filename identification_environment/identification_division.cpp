@@ -3,14 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "data_division/data_division.h"
 #include "files/card_io.h"
 #include "files/extended_lines.h"
-#include "identification_environment/environment_division.h"
 #include "identification_environment/pass_through.h"
-#include "procedure_division/procedure_scan.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -31,7 +27,7 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
   while (column <= 72 && card.at(column) == ' ') ++column;
   if (column > 72) {
     if (!rule.fromNextLine) return false;
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
     if (!card.blank(8, 11)) return true;
     column = 12;
     while (column <= 72 && card.at(column) == ' ') ++column;
@@ -44,7 +40,8 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
   return false;
 }
 
-[[noreturn]] void remarks(RunContext& ctx, bool remarksParagraph) {
+// The rest of the division as remarks, up to the ENVIRONMENT DIVISION header.
+Stage remarks(RunContext& ctx, bool remarksParagraph) {
   writeIdentificationBlock(ctx);
   ctx.outputLine.clear();
   ctx.outputLine.put(8, "REMARKS.");
@@ -60,11 +57,11 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
       // nothing to keep
     } else if (card.has(8, "ENVIRONMENT DIVISION.")) {
       writeLine(ctx);
-      environmentDivision(ctx);
+      return Stage::Environment;
     } else {
       copyCard(ctx);
     }
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
   }
 }
 
@@ -86,7 +83,6 @@ bool blankField(const char* field, int size) {
     if (field[i] != ' ') return false;
   return true;
 }
-
 
 // The extended dialect's Identification Division. Nothing of it is dropped:
 // the program keeps its own PROGRAM-ID (a nested or following program, and
@@ -213,7 +209,7 @@ void writeExtendedBlock(RunContext& ctx) {
   }
 }
 
-[[noreturn]] void extendedIdentificationDivision(RunContext& ctx) {
+Stage extendedIdentificationDivision(RunContext& ctx) {
   ExtendedIdentification& id = ctx.identEnv.extendedIdentification;
   id.clear();
   int slot = 0;
@@ -221,7 +217,7 @@ void writeExtendedBlock(RunContext& ctx) {
   // index), into PROGRAM-ID (-2), or copied through as held lines (-1).
   int value = -1;
   bool inProgramId = false;
-  readIdentEnvLine(ctx);
+  readRequiredCard(ctx);
   for (;;) {
     const CardImage& card = ctx.currentCard;
     if (beginsCopyStatement(card)) {
@@ -230,7 +226,7 @@ void writeExtendedBlock(RunContext& ctx) {
       scan.line(card);
       id.held[slot].push_back(card);
       while (!scan.ended) {
-        readIdentEnvLine(ctx);
+        readRequiredCard(ctx);
         scan.line(card);
         id.held[slot].push_back(card);
       }
@@ -265,7 +261,7 @@ void writeExtendedBlock(RunContext& ctx) {
       }
       if (value < 0) id.held[slot].push_back(card);
     }
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
   }
   trimEnd(id.programId);
   if (!id.programId.empty() && id.programId.back() == '.') id.programId.pop_back();
@@ -275,10 +271,10 @@ void writeExtendedBlock(RunContext& ctx) {
   const CardImage& card = ctx.currentCard;
   if (card.has(8, "ENVIRONMENT DIVISION")) {
     writeLine(ctx);
-    environmentDivision(ctx);
+    return Stage::Environment;
   }
-  if (card.has(8, "DATA DIVISION")) dataDivision(ctx);
-  scanProcedureDivision(ctx);
+  if (card.has(8, "DATA DIVISION")) return Stage::DataDivision;
+  return Stage::ProcedureScan;
 }
 
 }  // namespace
@@ -323,8 +319,8 @@ void writeIdentificationBlock(RunContext& ctx) {
     if (!blankField(s.field, s.size)) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
-void identificationDivision(RunContext& ctx) {
-  if (isExtended(ctx.options)) extendedIdentificationDivision(ctx);
+Stage identificationDivision(RunContext& ctx) {
+  if (isExtended(ctx.options)) return extendedIdentificationDivision(ctx);
   IdentificationStore& store = ctx.identEnv.identification;
   for (int i = 0; i < 8; ++i) store.programId[i] = ctx.options.programName[i];
 
@@ -348,13 +344,13 @@ void identificationDivision(RunContext& ctx) {
 
   bool lineInHand = false;
   for (;;) {
-    if (!lineInHand) readIdentEnvLine(ctx);
+    if (!lineInHand) readRequiredCard(ctx);
     lineInHand = false;
     const CardImage& card = ctx.currentCard;
 
     // zr612 turns only comment lines into remarks; its COPY and "++" lines
     // here are dropped like unknown lines.
-    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) remarks(ctx, false);
+    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) return remarks(ctx, false);
     if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION") || card.has(8, "PROGRAM-ID."))
       continue;
     bool collected = false;
@@ -366,8 +362,8 @@ void identificationDivision(RunContext& ctx) {
       }
     }
     if (collected) continue;
-    if (card.has(8, "REMARKS.")) remarks(ctx, true);
-    if (card.has(8, "ENVIRONMENT DIVISION.")) environmentDivision(ctx);
-    if (card.has(8, "DATA DIVISION.")) dataDivision(ctx);
+    if (card.has(8, "REMARKS.")) return remarks(ctx, true);
+    if (card.has(8, "ENVIRONMENT DIVISION.")) return Stage::Environment;
+    if (card.has(8, "DATA DIVISION.")) return Stage::DataDivision;
   }
 }

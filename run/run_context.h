@@ -77,7 +77,6 @@ struct RunContext {
   // Run-wide flags.
   bool identificationWritten = false;
   bool errorsFlagged = false;
-  char fatalCode = ' ';
 
   // Per-division working state.
   IdentEnvState identEnv;
