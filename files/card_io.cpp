@@ -25,20 +25,6 @@ void putOutputLine(RunContext& ctx) {
   ctx.outputLine.clear();
 }
 
-// The six-character sequence field of a count: its digits (first five at
-// most) right-justified with leading zeros, then "0".
-void putSequenceField(const DecimalField& counter, OutputLine& line) {
-  DecimalText digits{};
-  std::memset(digits.text, ' ', sizeof digits.text);
-  writeDecimal(counter, digits);
-  int count = digits.count;
-  if (count > 5) count = 5;
-  if (count < 0) count = 0;
-  char field[6] = {'0', '0', '0', '0', '0', '0'};
-  std::memcpy(field + 5 - count, digits.text, static_cast<std::size_t>(count));
-  std::memcpy(line.text, field, 6);
-}
-
 }  // namespace
 
 void pollKeyboard(RunContext& ctx) {
@@ -114,6 +100,17 @@ void readCard(RunContext& ctx) {
   settleHeldEject(ctx, true);
 }
 
+void putSequenceField(std::uint64_t count, char (&field)[6]) {
+  // The first five digits: all of them below 100000.
+  std::uint64_t head = count;
+  while (head >= 100000) head /= 10;
+  for (int i = 4; i >= 0; --i) {
+    field[i] = static_cast<char>('0' + head % 10);
+    head /= 10;
+  }
+  field[5] = '0';
+}
+
 void readRequiredCard(RunContext& ctx) {
   readCard(ctx);
   if (ctx.endOfInput) raiseSourceError(ctx, 'K');
@@ -122,10 +119,12 @@ void readRequiredCard(RunContext& ctx) {
 void raiseSourceError(const RunContext& ctx, char letter) { throw SourceError{letter, ctx.inputLineNumber}; }
 
 void writeLine(RunContext& ctx) {
-  DecimalField next;
-  addDecimal(ctx.sequenceCounter, decimalOne(), next);
-  ctx.sequenceCounter = next;
-  putSequenceField(ctx.sequenceCounter, ctx.outputLine);
+  // The count has sixteen digits, as every counter of the run; past them it
+  // starts again from zero (no run writes that many lines).
+  if (++ctx.sequenceCounter == kSequenceWrap) ctx.sequenceCounter = 0;
+  char field[6];
+  putSequenceField(ctx.sequenceCounter, field);
+  std::memcpy(ctx.outputLine.text, field, 6);
   ctx.outputLine.put(73, std::string_view(ctx.options.programName, 8));
   writeUnnumbered(ctx);
 }

@@ -24,6 +24,8 @@
 //   file (FILE2); at its end endOfWork is set and the record is all blanks.
 #pragma once
 
+#include <cstdint>
+
 #include "files/run_flow.h"
 
 struct RunContext;
@@ -50,6 +52,13 @@ void readRequiredCard(RunContext& ctx);
 // Ends the run with a source error on the line in hand.
 [[noreturn]] void raiseSourceError(const RunContext& ctx, char letter);
 void writeLine(RunContext& ctx);
+// The sequence field of the count-th line written: the count's digits (its
+// first five at most) right-justified with leading zeros, then "0"; so
+// 000010 ... 999990 for lines 1-99999, then 100000 for lines 100000-100009,
+// 100010 for 100010-100019, and so on.
+void putSequenceField(std::uint64_t count, char (&field)[6]);
+// The line count starts again from 0 here (sixteen digits).
+constexpr std::uint64_t kSequenceWrap = 10'000'000'000'000'000ull;
 void writeUnnumbered(RunContext& ctx);
 void copyCard(RunContext& ctx);
 // First column after the last non-blank character among columns 1-81.

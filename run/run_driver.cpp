@@ -45,7 +45,7 @@ void resetRun(RunContext& ctx) {
   ctx.outputLine.clear();
   ctx.endOfInput = false;
   ctx.inputStatus = ' ';
-  ctx.sequenceCounter = decimalZero();
+  ctx.sequenceCounter = 0;
   ctx.procedure.paragraphCounter = decimalZero();
 }
 
