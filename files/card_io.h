@@ -22,6 +22,8 @@
 //   the line before it may run past 10000, into the buffer's spare room.
 #pragma once
 
+#include <cstdint>
+
 #include "files/run_flow.h"
 
 struct SourceContext;
@@ -32,6 +34,13 @@ void readRequiredCard(SourceContext& ctx);
 // Ends the run with a source error on the line in hand.
 [[noreturn]] void raiseSourceError(const SourceContext& ctx, char letter);
 void writeLine(SourceContext& ctx);
+// The sequence field of the count-th line written: the count's digits (its
+// first five at most) right-justified with leading zeros, then "0"; so
+// 000010 ... 999990 for lines 1-99999, then 100000 for lines 100000-100009,
+// 100010 for 100010-100019, and so on.
+void putSequenceField(std::uint64_t count, char (&field)[6]);
+// The line count starts again from 0 here (sixteen digits).
+constexpr std::uint64_t kSequenceWrap = 10'000'000'000'000'000ull;
 void writeUnnumbered(SourceContext& ctx);
 void copyCard(SourceContext& ctx);
 // First column after the last non-blank character among columns 1-81.
