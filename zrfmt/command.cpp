@@ -235,7 +235,7 @@ Result runTarget(const Target& t, Mode mode, TempFiles& temps, mode_t mask) {
     in = readInput(t.input);
     if (!in.error.empty()) return fail(0, in.error);
   }
-  if (t.inPlace && in.readOnly)
+  if (t.inPlace && mode == Mode::Write && in.readOnly)
     return fail(0, "read-only: not reformatted in place (use -o PATH or --check)");
   bool wantXref = !t.xref.empty() && mode == Mode::Write;
   JobOutcome outcome = runJob(t.settings, in.bytes, *t.tables, wantXref, nullptr);

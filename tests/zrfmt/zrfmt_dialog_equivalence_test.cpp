@@ -122,7 +122,7 @@ TEST(ZrfmtDialog, DosOutputIsTheDialogProgramsOutputForTheSameAnswers) {
       args.insert(args.end(), {"--dos", "--tables", "INDENT1.VRT", "INDENT2.VRT", "-o", "ZOUT.CBL", "IN.CBL"});
       zrfmt_test::RunSettings in;
       in.folder = dir.path();
-      zrfmt_test::Run batch = runZrfmt(args, in);
+      zrfmt_test::Outcome batch = runZrfmt(args, in);
       std::string dialogOut = e2e::readFile(dir.file("OUT.CBL"));
       if (dialog.exitStatus == 0) {
         ASSERT_EQ(batch.status, 0) << batch.err;

@@ -20,7 +20,7 @@
 
 namespace zrfmt_test {
 
-struct Run {
+struct Outcome {
   int status = -1;     // exit status; -1 when ended by a signal or the time limit
   int signal = 0;      // the signal that ended it
   std::string out;
@@ -40,7 +40,7 @@ struct RunSettings {
 
 inline std::string binary() { return std::string(ZR_BINARY_DIR) + "/zrfmt"; }
 
-inline Run runZrfmt(const std::vector<std::string>& args, const RunSettings& s = {}) {
+inline Outcome runZrfmt(const std::vector<std::string>& args, const RunSettings& s = {}) {
   e2e::TempDir io;
   std::string inPath = io.file("in"), outPath = io.file("out"), errPath = io.file("err");
   e2e::writeFile(inPath, s.input);
@@ -90,7 +90,7 @@ inline Run runZrfmt(const std::vector<std::string>& args, const RunSettings& s =
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  Run r;
+  Outcome r;
   if (WIFEXITED(status)) r.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
   r.out = e2e::readFile(outPath);
