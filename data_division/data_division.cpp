@@ -3,17 +3,12 @@
 
 #include <string_view>
 
-#include "data_division/file_section.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "identification_environment/identification_division.h"
-#include "procedure_division/procedure_scan.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
-
-enum class Section { WorkingStorage, Linkage, Report, Communication };
 
 constexpr std::string_view kFileHeader = "FILE SECTION.";
 constexpr std::string_view kWorkingStorageHeader = "WORKING-STORAGE SECTION.";
@@ -34,8 +29,7 @@ void writeHeader(RunContext& ctx, std::string_view header, bool blankAfter) {
 }
 
 // The WORKING-STORAGE and LINKAGE SECTIONs: entries through the gatherer.
-Section dataEntrySection(RunContext& ctx, Section section) {
-  const bool workingStorage = section == Section::WorkingStorage;
+Stage dataEntrySection(RunContext& ctx, bool workingStorage) {
   writeHeader(ctx, workingStorage ? kWorkingStorageHeader : kLinkageHeader, false);
   for (;;) {
     readSectionLine(ctx);
@@ -48,13 +42,13 @@ Section dataEntrySection(RunContext& ctx, Section section) {
       writeLine(ctx);
       gatherDataLine(ctx);
     } else if (workingStorage && headerIs(ctx, kLinkageHeader)) {
-      return Section::Linkage;
+      return Stage::Linkage;
     } else if (headerIs(ctx, kReportHeader)) {
-      return Section::Report;
+      return Stage::ReportSection;
     } else if (headerIs(ctx, kProcedureHeader)) {
-      scanProcedureDivision(ctx);
+      return Stage::ProcedureScan;
     } else {
-      fatalError(ctx, 'J');
+      raiseSourceError(ctx, 'J');
     }
   }
 }
@@ -65,15 +59,15 @@ using BlankBefore = bool (*)(const CardImage& card);
 // A section whose lines are all copied through: its header, then every line
 // up to the Procedure Division header or the header of the section that may
 // follow it, which is returned.
-Section copiedSection(RunContext& ctx, std::string_view header, std::string_view nextHeader, Section next,
-                      BlankBefore blankBefore) {
+Stage copiedSection(RunContext& ctx, std::string_view header, std::string_view nextHeader, Stage next,
+                    BlankBefore blankBefore) {
   writeHeader(ctx, header, true);
   for (;;) {
     readSectionLine(ctx);
     if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
     } else if (headerIs(ctx, kProcedureHeader)) {
-      scanProcedureDivision(ctx);
+      return Stage::ProcedureScan;
     } else if (headerIs(ctx, nextHeader)) {
       return next;
     } else {
@@ -83,41 +77,26 @@ Section copiedSection(RunContext& ctx, std::string_view header, std::string_view
   }
 }
 
+}  // namespace
+
+Stage workingStorageSection(RunContext& ctx) { return dataEntrySection(ctx, true); }
+
+Stage linkageSection(RunContext& ctx) { return dataEntrySection(ctx, false); }
+
 // The REPORT SECTION: a blank line before each 01.
-Section reportSection(RunContext& ctx) {
-  return copiedSection(ctx, kReportHeader, kCommunicationHeader, Section::Communication,
+Stage reportSection(RunContext& ctx) {
+  return copiedSection(ctx, kReportHeader, kCommunicationHeader, Stage::CommunicationSection,
                        [](const CardImage& card) { return card.has(8, "01 "); });
 }
 
 // The COMMUNICATION SECTION: a blank line before each line that begins in
 // area B.
-Section communicationSection(RunContext& ctx) {
-  return copiedSection(ctx, kCommunicationHeader, kReportHeader, Section::Report,
+Stage communicationSection(RunContext& ctx) {
+  return copiedSection(ctx, kCommunicationHeader, kReportHeader, Stage::ReportSection,
                        [](const CardImage& card) { return card.blank(8, 10); });
 }
 
-// Walks the sections from `section` on; each loop names the one that
-// follows it, so alternating headers never deepen the call stack.
-[[noreturn]] void walkSections(RunContext& ctx, Section section) {
-  for (;;) {
-    switch (section) {
-      case Section::WorkingStorage:
-      case Section::Linkage:
-        section = dataEntrySection(ctx, section);
-        break;
-      case Section::Report:
-        section = reportSection(ctx);
-        break;
-      case Section::Communication:
-        section = communicationSection(ctx);
-        break;
-    }
-  }
-}
-
-}  // namespace
-
-void dataDivision(RunContext& ctx) {
+Stage dataDivision(RunContext& ctx) {
   if (!ctx.identificationWritten) writeIdentificationBlock(ctx);
   ctx.outputLine.put(8, "DATA DIVISION.");
   writeLine(ctx);
@@ -126,23 +105,23 @@ void dataDivision(RunContext& ctx) {
     if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
     } else if (headerIs(ctx, kFileHeader)) {
-      fileSection(ctx);
+      return Stage::FileSection;
     } else if (headerIs(ctx, kWorkingStorageHeader)) {
-      walkSections(ctx, Section::WorkingStorage);
+      return Stage::WorkingStorage;
     } else if (headerIs(ctx, kLinkageHeader)) {
-      walkSections(ctx, Section::Linkage);
+      return Stage::Linkage;
     } else if (headerIs(ctx, kReportHeader)) {
-      walkSections(ctx, Section::Report);
+      return Stage::ReportSection;
     } else {
-      fatalError(ctx, 'H');
+      raiseSourceError(ctx, 'H');
     }
   }
 }
 
-void dataDivisionSection(RunContext& ctx) {
-  if (headerIs(ctx, kWorkingStorageHeader)) walkSections(ctx, Section::WorkingStorage);
-  if (headerIs(ctx, kLinkageHeader)) walkSections(ctx, Section::Linkage);
-  if (headerIs(ctx, kReportHeader)) walkSections(ctx, Section::Report);
-  if (headerIs(ctx, kCommunicationHeader)) walkSections(ctx, Section::Communication);
-  fatalError(ctx, 'J');
+Stage sectionAfterFileSection(const RunContext& ctx) {
+  if (headerIs(ctx, kWorkingStorageHeader)) return Stage::WorkingStorage;
+  if (headerIs(ctx, kLinkageHeader)) return Stage::Linkage;
+  if (headerIs(ctx, kReportHeader)) return Stage::ReportSection;
+  if (headerIs(ctx, kCommunicationHeader)) return Stage::CommunicationSection;
+  raiseSourceError(ctx, 'J');
 }

@@ -229,7 +229,7 @@ class ClauseScan {
   }
 
   int takeValue(int v, bool all) {
-    if (v >= t_.end()) return v;  // no value after the keyword: nothing stored
+    // A form at the very end of the entry takes an empty value word.
     if (all) d_.valueFlag[0] = 'A';
     if (t_.at(v) != t_.quote()) {
       d_.valueKind[0] = 'N';

@@ -5,8 +5,9 @@
 //
 // Promise to callers: nothing is ever put beyond column 72 (column 7 holds
 // only the hyphen of a continued literal); no word of the entry is lost or
-// repeated; every line goes out through writeLine, and an empty line is never
-// written. A text that does not fit on the current line moves to a new line
+// repeated; every line goes out through writeLine. An empty line is written
+// only where a clause step writes the line as it stands (the first clause
+// line or the COPY line of an entry without a level number). A text that does not fit on the current line moves to a new line
 // at the clause column; one that does not fit there either is placed as far
 // left as needed, never left of column 12.
 #pragma once
@@ -30,9 +31,10 @@ class DataLayout {
   char at(int column) const;
   void blankAt(int column);
 
-  // Writes the line (when it holds text) and goes on at the clause column.
+  // Writes the line as it stands, even when it is empty, and goes on at the
+  // clause column.
   void startClauseLine();
-  // Writes the line (when it holds text); the current column stays.
+  // Writes the line as it stands, even when it is empty; the column stays.
   void writeLineAsItStands();
   // Takes the word being written off the end of the line (column 72 and, from
   // column 71 leftwards, every character up to the first blank), writes the
@@ -67,6 +69,8 @@ class DataLayout {
  private:
   bool lineEmpty() const;
   void emitLine();
+  // Writes the line when it holds text and goes on at the clause column.
+  void newLine();
   void placeWord(const char* word, int n, int lastAllowed);
 
   RunContext& ctx_;

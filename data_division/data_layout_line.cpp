@@ -24,18 +24,21 @@ void DataLayout::emitLine() {
 }
 
 void DataLayout::startClauseLine() {
-  if (!lineEmpty()) emitLine();
+  emitLine();
   c_ = clauseColumn_;
 }
 
-void DataLayout::writeLineAsItStands() {
+void DataLayout::writeLineAsItStands() { emitLine(); }
+
+void DataLayout::newLine() {
   if (!lineEmpty()) emitLine();
+  c_ = clauseColumn_;
 }
 
 void DataLayout::breakLineAtWord() {
   blankAt(kLastTextColumn);
   for (int col = kLastTextColumn - 1; col >= 1 && at(col) != ' '; --col) blankAt(col);
-  startClauseLine();
+  newLine();
 }
 
 void DataLayout::continueLiteralLine() {
@@ -48,7 +51,7 @@ void DataLayout::continueLiteralLine() {
 
 void DataLayout::putText(std::string_view text) {
   int n = static_cast<int>(text.size());
-  if (c_ + n - 1 > kLastTextColumn) startClauseLine();
+  if (c_ + n - 1 > kLastTextColumn) newLine();
   if (c_ + n - 1 <= kLastTextColumn) {
     line_.put(c_, text);
     c_ += n;
@@ -61,7 +64,7 @@ void DataLayout::putText(std::string_view text) {
     if (to == std::string_view::npos) to = text.size();
     std::string_view word = text.substr(from, to - from);
     if (from > 0) ++c_;
-    if (c_ + static_cast<int>(word.size()) - 1 > kLastTextColumn) startClauseLine();
+    if (c_ + static_cast<int>(word.size()) - 1 > kLastTextColumn) newLine();
     line_.put(c_, word);
     c_ += static_cast<int>(word.size());
     from = to + 1;
@@ -71,7 +74,7 @@ void DataLayout::putText(std::string_view text) {
 void DataLayout::putKeywordBeforeText(std::string_view keyword) {
   int n = static_cast<int>(keyword.size());
   // The value's first character must find room by column 71.
-  if (c_ + n + 1 > kLastTextColumn - 1) startClauseLine();
+  if (c_ + n + 1 > kLastTextColumn - 1) newLine();
   putText(keyword);
   skip();
 }
@@ -84,7 +87,7 @@ void DataLayout::placeWord(const char* word, int n, int lastAllowed) {
         for (int i = 0; c_ + i <= kLastTextColumn - 1; ++i) line_.at(c_ + i) = word[i];
         breakLineAtWord();
       } else {
-        startClauseLine();
+        newLine();
       }
     }
     // Too long even for a fresh line: start far enough left to end by 71.
@@ -112,13 +115,13 @@ void DataLayout::putNameAfterKeyword(const char* field, int width) {
 }
 
 void DataLayout::putSeparator() {
-  if (c_ > kLastTextColumn) startClauseLine();
+  if (c_ > kLastTextColumn) newLine();
   line_.at(c_) = ',';
   c_ += 2;
 }
 
 void DataLayout::putPeriodAndWrite() {
-  if (c_ > kLastTextColumn) startClauseLine();
+  if (c_ > kLastTextColumn) newLine();
   line_.at(c_) = '.';
   emitLine();
 }

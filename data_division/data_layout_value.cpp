@@ -24,7 +24,7 @@ void DataLayout::putValueText(const char* text, int length) {
   auto goBack = [&](int& i) {
     for (int col = breakColumn; col <= kLastTextColumn; ++col) blankAt(col);
     inLiteral = false;
-    startClauseLine();
+    newLine();
     i = breakIndex + 1;
   };
 
@@ -56,7 +56,7 @@ void DataLayout::putValueText(const char* text, int length) {
       if (inLiteral) {
         continueLiteralLine();
       } else {
-        startClauseLine();
+        newLine();
       }
       ++i;
       continue;
@@ -75,7 +75,7 @@ void DataLayout::putValueText(const char* text, int length) {
       continue;
     }
     if (ch == ' ') {
-      startClauseLine();
+      newLine();
       ++i;
       continue;
     }
@@ -83,7 +83,7 @@ void DataLayout::putValueText(const char* text, int length) {
     if (breakOnThisLine) {
       goBack(i);
     } else {
-      startClauseLine();
+      newLine();
       ++i;
     }
   }

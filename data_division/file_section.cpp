@@ -5,9 +5,7 @@
 #include "data_division/file_entry.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
-#include "procedure_division/procedure_scan.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -40,13 +38,15 @@ void gatherRecordLine(RunContext& ctx) {
 
 // Leaves the section; the entry in hand is written first so that no FD or
 // SD entry is lost at the hand-over.
-[[noreturn]] void leaveSection(RunContext& ctx, bool toProcedure) {
+Stage leaveSection(RunContext& ctx, bool toProcedure) {
   writePendingEntry(ctx);
-  if (toProcedure) scanProcedureDivision(ctx);
-  dataDivisionSection(ctx);
+  if (toProcedure) return Stage::ProcedureScan;
+  return sectionAfterFileSection(ctx);
 }
 
-void dispatchAreaA(RunContext& ctx) {
+// An area-A line: Stage::FileSection while the section goes on, else the
+// stage that its header begins.
+Stage dispatchAreaA(RunContext& ctx) {
   const CardImage& card = ctx.currentCard;
   if (isEntryStart(card)) {
     writePendingEntry(ctx);
@@ -60,12 +60,13 @@ void dispatchAreaA(RunContext& ctx) {
     gatherRecordLine(ctx);
   } else if (card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
              card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.")) {
-    leaveSection(ctx, false);
+    return leaveSection(ctx, false);
   } else if (card.has(8, "PROCEDURE DIVISION")) {
-    leaveSection(ctx, true);
+    return leaveSection(ctx, true);
   } else {
-    fatalError(ctx, 'J');
+    raiseSourceError(ctx, 'J');
   }
+  return Stage::FileSection;
 }
 
 // Lines before the first FD or SD entry.
@@ -75,11 +76,11 @@ void readToFirstEntry(RunContext& ctx) {
     const CardImage& card = ctx.currentCard;
     if (ctx.is612()) {
       if (isEntryStart(card)) return;
-      if (!isPassThroughLine(card)) fatalError(ctx, 'I');
+      if (!isPassThroughLine(card)) raiseSourceError(ctx, 'I');
     } else {
       if (!isPassThroughLine(card) && card.at(8) != '+') {
         if (isEntryStart(card)) return;
-        fatalError(ctx, 'I');
+        raiseSourceError(ctx, 'I');
       }
     }
     copyCard(ctx);
@@ -88,7 +89,7 @@ void readToFirstEntry(RunContext& ctx) {
 
 }  // namespace
 
-void fileSection(RunContext& ctx) {
+Stage fileSection(RunContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   fs.entry.clear();
   fs.phase = FileSectionPhase::NoEntry;
@@ -109,7 +110,8 @@ void fileSection(RunContext& ctx) {
       writePendingEntry(ctx);
       copyCard(ctx);
     } else if (card.at(8) != ' ') {
-      dispatchAreaA(ctx);
+      const Stage next = dispatchAreaA(ctx);
+      if (next != Stage::FileSection) return next;
     } else if (fs.phase == FileSectionPhase::Gathering) {
       addEntryLine(fs.entryText, card);
     } else {

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -26,26 +25,12 @@ void putOutputLine(RunContext& ctx) {
   ctx.outputLine.clear();
 }
 
-// The six-character sequence field of a count: its digits (first five at
-// most) right-justified with leading zeros, then "0".
-void putSequenceField(const DecimalField& counter, OutputLine& line) {
-  DecimalText digits{};
-  std::memset(digits.text, ' ', sizeof digits.text);
-  writeDecimal(counter, digits);
-  int count = digits.count;
-  if (count > 5) count = 5;
-  if (count < 0) count = 0;
-  char field[6] = {'0', '0', '0', '0', '0', '0'};
-  std::memcpy(field + 5 - count, digits.text, static_cast<std::size_t>(count));
-  std::memcpy(line.text, field, 6);
-}
-
 }  // namespace
 
 void pollKeyboard(RunContext& ctx) {
   if (!ctx.console.keyWaiting()) return;
   Key key = ctx.console.readKey();
-  if (key.kind == Key::Escape) cancelRun(ctx);
+  if (key.kind == Key::Escape) throw RunCancelled{};
 }
 
 void readCard(RunContext& ctx) {
@@ -91,11 +76,31 @@ void readCard(RunContext& ctx) {
   }
 }
 
+void putSequenceField(std::uint64_t count, char (&field)[6]) {
+  // The first five digits: all of them below 100000.
+  std::uint64_t head = count;
+  while (head >= 100000) head /= 10;
+  for (int i = 4; i >= 0; --i) {
+    field[i] = static_cast<char>('0' + head % 10);
+    head /= 10;
+  }
+  field[5] = '0';
+}
+
+void readRequiredCard(RunContext& ctx) {
+  readCard(ctx);
+  if (ctx.endOfInput) raiseSourceError(ctx, 'K');
+}
+
+void raiseSourceError(const RunContext& ctx, char letter) { throw SourceError{letter, ctx.inputLineNumber}; }
+
 void writeLine(RunContext& ctx) {
-  DecimalField next;
-  addDecimal(ctx.sequenceCounter, decimalOne(), next);
-  ctx.sequenceCounter = next;
-  putSequenceField(ctx.sequenceCounter, ctx.outputLine);
+  // The count has sixteen digits, as every counter of the run; past them it
+  // starts again from zero (no run writes that many lines).
+  if (++ctx.sequenceCounter == kSequenceWrap) ctx.sequenceCounter = 0;
+  char field[6];
+  putSequenceField(ctx.sequenceCounter, field);
+  std::memcpy(ctx.outputLine.text, field, 6);
   ctx.outputLine.put(73, std::string_view(ctx.options.programName, 8));
   writeUnnumbered(ctx);
 }
@@ -149,7 +154,7 @@ void gatherEntryText(RunContext& ctx) {
     entry.position = 0;
     entry.inLiteral = false;
   } else {
-    if (entry.position >= kEntryBufferSize) fatalError(ctx, 'L');
+    if (entry.position >= kEntryBufferSize) raiseSourceError(ctx, 'L');
     if (!entry.inLiteral) ++entry.position;
   }
 

@@ -42,7 +42,7 @@ void fileControlParagraph(RunContext& ctx) {
   startParagraphText(text);
   packed.reset();
   for (;;) {
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
     const CardImage& card = ctx.currentCard;
     // Comment and COPY lines come out before all the rebuilt entries.
     if (isPassThrough(card)) {

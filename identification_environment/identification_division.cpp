@@ -1,11 +1,8 @@
 #include "identification_environment/identification_division.h"
 
-#include "data_division/data_division.h"
 #include "files/card_io.h"
-#include "identification_environment/environment_division.h"
 #include "identification_environment/pass_through.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -26,7 +23,7 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
   while (column <= 72 && card.at(column) == ' ') ++column;
   if (column > 72) {
     if (!rule.fromNextLine) return false;
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
     if (!card.blank(8, 11)) return true;
     column = 12;
     while (column <= 72 && card.at(column) == ' ') ++column;
@@ -39,7 +36,8 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
   return false;
 }
 
-[[noreturn]] void remarks(RunContext& ctx, bool remarksParagraph) {
+// The rest of the division as remarks, up to the ENVIRONMENT DIVISION header.
+Stage remarks(RunContext& ctx, bool remarksParagraph) {
   writeIdentificationBlock(ctx);
   ctx.outputLine.clear();
   ctx.outputLine.put(8, "REMARKS.");
@@ -55,11 +53,11 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
       // nothing to keep
     } else if (card.has(8, "ENVIRONMENT DIVISION.")) {
       writeLine(ctx);
-      environmentDivision(ctx);
+      return Stage::Environment;
     } else {
       copyCard(ctx);
     }
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
   }
 }
 
@@ -124,7 +122,7 @@ void writeIdentificationBlock(RunContext& ctx) {
     if (!blankField(s.field, s.size)) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
-void identificationDivision(RunContext& ctx) {
+Stage identificationDivision(RunContext& ctx) {
   IdentificationStore& store = ctx.identEnv.identification;
   for (int i = 0; i < 8; ++i) store.programId[i] = ctx.options.programName[i];
 
@@ -148,13 +146,13 @@ void identificationDivision(RunContext& ctx) {
 
   bool lineInHand = false;
   for (;;) {
-    if (!lineInHand) readIdentEnvLine(ctx);
+    if (!lineInHand) readRequiredCard(ctx);
     lineInHand = false;
     const CardImage& card = ctx.currentCard;
 
     // zr612 turns only comment lines into remarks; its COPY and "++" lines
     // here are dropped like unknown lines.
-    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) remarks(ctx, false);
+    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) return remarks(ctx, false);
     if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION") || card.has(8, "PROGRAM-ID."))
       continue;
     bool collected = false;
@@ -166,8 +164,8 @@ void identificationDivision(RunContext& ctx) {
       }
     }
     if (collected) continue;
-    if (card.has(8, "REMARKS.")) remarks(ctx, true);
-    if (card.has(8, "ENVIRONMENT DIVISION.")) environmentDivision(ctx);
-    if (card.has(8, "DATA DIVISION.")) dataDivision(ctx);
+    if (card.has(8, "REMARKS.")) return remarks(ctx, true);
+    if (card.has(8, "ENVIRONMENT DIVISION.")) return Stage::Environment;
+    if (card.has(8, "DATA DIVISION.")) return Stage::DataDivision;
   }
 }

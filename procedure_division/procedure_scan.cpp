@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "procedure_division/procedure_pass2.h"
 #include "procedure_division/work_record.h"
 #include "run/run_context.h"
 
@@ -225,7 +224,7 @@ void scanProcedureLine(RunContext& ctx) {
   handleOrdinaryLine(ctx);
 }
 
-void scanProcedureDivision(RunContext& ctx) {
+Stage scanProcedureDivision(RunContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   ctx.keepBlankLines = false;
   ctx.outputLine.clear();
@@ -255,5 +254,5 @@ void scanProcedureDivision(RunContext& ctx) {
   putRecord(ctx);
   ctx.files.CLOSE(2);
   sortParagraphsByName(ctx);
-  layoutProcedureDivision(ctx);
+  return Stage::ProcedureLayout;
 }

@@ -51,7 +51,7 @@ struct RunContext {
   // line number of currentCard in the input file.
   long inputLineNumber = 0;
   OutputLine outputLine;
-  DecimalField sequenceCounter = decimalZero();
+  std::uint64_t sequenceCounter = 0;  // lines written with a sequence number
 
   // Work file transfer.
   WorkRecord workRecord{};
@@ -71,7 +71,6 @@ struct RunContext {
   // Run-wide flags.
   bool identificationWritten = false;
   bool errorsFlagged = false;
-  char fatalCode = ' ';
 
   // Per-division working state.
   IdentEnvState identEnv;

@@ -99,6 +99,27 @@ TEST(DataEntryLayout, EntryWithoutClausesEndsAfterTheName) {
 TEST(DataEntryLayout, EntryWithoutLevelNumberWritesItsClausesFromColumn9) {
   EXPECT_EQ(layout({"PIC X(3) VALUE 'A'"}), Lines{at({{9, "PICTURE X(3), VALUE 'A'."}})});
   EXPECT_EQ(layout({"A-NAME"}), Lines{at({{9, "."}})});
+  // A first clause that begins a line of its own, and COPY, write the
+  // (empty) line as it stands first: a blank numbered line.
+  EXPECT_EQ(layout({"SIGN IS LEADING"}), (Lines{"", at({{41, "SIGN IS LEADING."}})}));
+  EXPECT_EQ(layout({"ASCENDING KEY IS K1 INDEXED BY IX"}),
+            (Lines{"", at({{41, "ASCENDING KEY IS K1,"}}), at({{41, "INDEXED BY IX."}})}));
+  EXPECT_EQ(layout({"INDEXED BY IX"}), (Lines{"", at({{41, "INDEXED BY IX."}})}));
+  EXPECT_EQ(layout({"DEPENDING ON N-CNT"}), (Lines{"", at({{41, "DEPENDING ON N-CNT."}})}));
+  EXPECT_EQ(layout({"COPY LIBMEM"}), (Lines{"", at({{13, "COPY LIBMEM."}})}));
+  Options noMargin;
+  noMargin.margin = 0;
+  EXPECT_EQ(layout({"SIGN IS TRAILING"}, noMargin), (Lines{"", at({{12, "SIGN IS TRAILING."}})}));
+}
+
+TEST(DataEntryLayout, ValueFormAtTheEndOfTheEntryIsWritten) {
+  // An empty value word: VALUE, a blank, the value's first character (a
+  // blank) and the period.
+  EXPECT_EQ(layout({"05 A PIC X(5) VALUE"}),
+            Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(5), VALUE  ."}})});
+  EXPECT_EQ(layout({"05 A PIC X(5) VALUE IS ALL"}),
+            Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(5), VALUE ALL  ."}})});
+  EXPECT_EQ(layout({"05 A VALUE"}), Lines{at({{17, "05"}, {20, "A"}, {41, "VALUE  ."}})});
 }
 
 TEST(DataEntryLayout, PictureStringThatWouldReachColumn71MovesAlone) {
@@ -429,8 +450,8 @@ TEST(DataEntryLayout, RandomEntriesStayInsideTheTextAreaAndKeepTheirWords) {
     std::vector<std::string> written;
     std::string current;
     for (std::string line : lines) {
-      EXPECT_TRUE(line[6] == ' ' || line[6] == '-') << line;
       line.resize(72, ' ');  // a continued literal runs through column 72
+      EXPECT_TRUE(line[6] == ' ' || line[6] == '-') << line;
       if (line[6] == '-') {
         std::size_t quote = line.find('\'', 7);
         ASSERT_NE(quote, std::string::npos) << line;

@@ -140,7 +140,11 @@ TEST(DataEntryParse, FieldsOfEachEntry) {
       {"05 A PIC 9 COMP COMP-3", {{"level", "05"}, {"name", "A"}, {"picture", "9"}, {"usage", "C"}}},
       {"05 A PIC X(30)X(30)X(30)X(30)99XZ",
        {{"level", "05"}, {"name", "A"}, {"picture", "X(30)X(30)X(30)X(30Z"}}},
-      {"05 A PIC X(5) VALUE", {{"level", "05"}, {"name", "A"}, {"picture", "X(5)"}}},
+      // A VALUE form at the very end of the entry takes an empty value word.
+      {"05 A PIC X(5) VALUE",
+       {{"level", "05"}, {"name", "A"}, {"picture", "X(5)"}, {"kind", "N"}}},
+      {"05 A PIC X(5) VALUE IS ALL",
+       {{"level", "05"}, {"name", "A"}, {"picture", "X(5)"}, {"flag", "A"}, {"kind", "N"}}},
       {"05 A PIC X VALUE IS ZERO",
        {{"level", "05"}, {"name", "A"}, {"picture", "X"}, {"kind", "N"}, {"value", "ZERO"}}},
       {"88 ALL-ON VALUE ALL 'Y'",
