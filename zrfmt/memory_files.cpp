@@ -36,6 +36,14 @@ MemoryFiles::File* MemoryFiles::fileOf(int handle) {
   return it == files_.end() ? nullptr : &it->second;
 }
 
+int MemoryFiles::beginWriting(int handle) { return fileOf(handle) ? 0 : -1; }
+
+bool MemoryFiles::rewind(int handle) {
+  if (!fileOf(handle)) return false;
+  handles_[handle].position = 0;
+  return true;
+}
+
 long MemoryFiles::read(int handle, std::uint8_t* buffer, std::size_t size) {
   File* file = fileOf(handle);
   if (!file) return -1;

@@ -5,7 +5,7 @@
 //
 // Promise to callers: behaves as a host file system of regular files (no
 // operation throws; a missing file cannot be opened); one object serves one
-// thread.
+// run on one thread, so no lock ever conflicts (nothing is ever kInUse).
 #pragma once
 
 #include <map>
@@ -20,6 +20,8 @@ class MemoryFiles final : public HostFileSystem {
  public:
   int openExisting(const std::string& path) override;
   int create(const std::string& path) override;
+  int beginWriting(int handle) override;
+  bool rewind(int handle) override;
   long read(int handle, std::uint8_t* buffer, std::size_t size) override;
   bool write(int handle, const std::uint8_t* buffer, std::size_t size) override;
   void close(int handle) override;
