@@ -23,6 +23,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
+bash scripts/deps.sh bench </dev/null
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "${JOBS:-2}" --target zr611 >/dev/null
 zr611=$(cd "$build" && pwd)/zr611
