@@ -5,6 +5,7 @@
 
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/identification_division.h"
 #include "run/run_context.h"
 
@@ -19,6 +20,17 @@ constexpr std::string_view kProcedureHeader = "PROCEDURE DIVISION";
 
 bool headerIs(const RunContext& ctx, std::string_view header) { return ctx.currentCard.has(8, header); }
 
+// The extended dialect takes a section header wherever it stands; false
+// when the line is none.
+bool anySectionHeader(const RunContext& ctx, Stage& section) {
+  if (headerIs(ctx, kWorkingStorageHeader)) section = Stage::WorkingStorage;
+  else if (headerIs(ctx, kLinkageHeader)) section = Stage::Linkage;
+  else if (headerIs(ctx, kReportHeader)) section = Stage::ReportSection;
+  else if (headerIs(ctx, kCommunicationHeader)) section = Stage::CommunicationSection;
+  else return false;
+  return true;
+}
+
 // A blank line, the header from column 8, and for the sections that are
 // copied a blank line after it.
 void writeHeader(RunContext& ctx, std::string_view header, bool blankAfter) {
@@ -31,10 +43,22 @@ void writeHeader(RunContext& ctx, std::string_view header, bool blankAfter) {
 // The WORKING-STORAGE and LINKAGE SECTIONs: entries through the gatherer.
 Stage dataEntrySection(RunContext& ctx, bool workingStorage) {
   writeHeader(ctx, workingStorage ? kWorkingStorageHeader : kLinkageHeader, false);
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
-    if (isPassThroughLine(card) || (workingStorage && card.at(8) == '+')) {
+    Stage next;
+    if (extended && beginsCopyStatement(card)) {
+      copyStatementThrough(ctx);
+    } else if (extended && levelNumberAt8(card) == 1) {
+      writeLine(ctx);
+      gatherDataLine(ctx);
+    } else if (extended && isSubordinateLevel(levelNumberAt8(card))) {
+      // A level number below 01 written in area A.
+      gatherDataLine(ctx);
+    } else if (extended && anySectionHeader(ctx, next)) {
+      return next;
+    } else if (isPassThroughLine(card) || (workingStorage && card.at(8) == '+')) {
       copyCard(ctx);
     } else if (card.at(8) == ' ' || card.has(8, "77 ")) {
       gatherDataLine(ctx);
@@ -64,12 +88,15 @@ Stage copiedSection(RunContext& ctx, std::string_view header, std::string_view n
   writeHeader(ctx, header, true);
   for (;;) {
     readSectionLine(ctx);
+    Stage following;
     if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
     } else if (headerIs(ctx, kProcedureHeader)) {
       return Stage::ProcedureScan;
     } else if (headerIs(ctx, nextHeader)) {
       return next;
+    } else if (isExtended(ctx.options) && anySectionHeader(ctx, following)) {
+      return following;
     } else {
       if (blankBefore(ctx.currentCard)) writeLine(ctx);
       copyCard(ctx);
@@ -100,9 +127,12 @@ Stage dataDivision(RunContext& ctx) {
   if (!ctx.identificationWritten) writeIdentificationBlock(ctx);
   ctx.outputLine.put(8, "DATA DIVISION.");
   writeLine(ctx);
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readSectionLine(ctx);
-    if (isPassThroughLine(ctx.currentCard)) {
+    if (extended && beginsCopyStatement(ctx.currentCard)) {
+      copyStatementThrough(ctx);
+    } else if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
     } else if (headerIs(ctx, kFileHeader)) {
       return Stage::FileSection;
@@ -112,6 +142,11 @@ Stage dataDivision(RunContext& ctx) {
       return Stage::Linkage;
     } else if (headerIs(ctx, kReportHeader)) {
       return Stage::ReportSection;
+    } else if (extended && headerIs(ctx, kCommunicationHeader)) {
+      return Stage::CommunicationSection;
+    } else if (extended && headerIs(ctx, kProcedureHeader)) {
+      // A Data Division without sections.
+      return Stage::ProcedureScan;
     } else {
       raiseSourceError(ctx, 'H');
     }

@@ -5,6 +5,7 @@
 #include "data_division/file_entry.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "run/run_context.h"
 
 namespace {
@@ -48,10 +49,14 @@ Stage leaveSection(RunContext& ctx, bool toProcedure) {
 // stage that its header begins.
 Stage dispatchAreaA(RunContext& ctx) {
   const CardImage& card = ctx.currentCard;
-  if (isEntryStart(card)) {
+  const int level = isExtended(ctx.options) ? levelNumberAt8(card) : 0;
+  if (isSubordinateLevel(level)) {
+    // A level number below 01 written in area A: part of the record.
+    gatherRecordLine(ctx);
+  } else if (isEntryStart(card)) {
     writePendingEntry(ctx);
     startEntry(ctx);
-  } else if (card.has(8, "01 ")) {
+  } else if (card.has(8, "01 ") || level == 1) {
     // A record right after its entry follows it directly; a comment line
     // written after the entry stands between them, so a blank line follows it.
     bool direct = ctx.fileSection.entry.pending() && ctx.fileSection.heldComments.empty();
@@ -69,17 +74,32 @@ Stage dispatchAreaA(RunContext& ctx) {
   return Stage::FileSection;
 }
 
-// Lines before the first FD or SD entry.
-void readToFirstEntry(RunContext& ctx) {
+bool endsSection(const CardImage& card) {
+  return card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
+         card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.") ||
+         card.has(8, "PROCEDURE DIVISION");
+}
+
+// Lines before the first FD or SD entry. Returns false when, in the
+// extended dialect, the section ends before it has any entry (the header
+// that ends it in hand).
+bool readToFirstEntry(RunContext& ctx) {
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
+    if (isExtended(ctx.options)) {
+      if (beginsCopyStatement(card)) {
+        copyStatementThrough(ctx);
+        continue;
+      }
+      if (endsSection(card)) return false;
+    }
     if (ctx.is612()) {
-      if (isEntryStart(card)) return;
+      if (isEntryStart(card)) return true;
       if (!isPassThroughLine(card)) raiseSourceError(ctx, 'I');
     } else {
       if (!isPassThroughLine(card) && card.at(8) != '+') {
-        if (isEntryStart(card)) return;
+        if (isEntryStart(card)) return true;
         raiseSourceError(ctx, 'I');
       }
     }
@@ -98,12 +118,16 @@ Stage fileSection(RunContext& ctx) {
   ctx.outputLine.put(8, "FILE SECTION.");
   writeLine(ctx);
 
-  readToFirstEntry(ctx);
+  if (!readToFirstEntry(ctx)) return leaveSection(ctx, ctx.currentCard.has(8, "PROCEDURE DIVISION"));
   startEntry(ctx);
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
-    if (fs.phase == FileSectionPhase::Gathering && isCommentLine(card)) {
+    if (extended && beginsCopyStatement(card)) {
+      writePendingEntry(ctx);
+      copyStatementThrough(ctx);
+    } else if (fs.phase == FileSectionPhase::Gathering && isCommentLine(card)) {
       // A comment inside the entry waits until the entry is written.
       fs.heldComments.push_back(card);
     } else if (isPassThroughLine(card) || card.at(8) == '+') {

@@ -33,15 +33,32 @@ void pollKeyboard(RunContext& ctx) {
   if (key.kind == Key::Escape) throw RunCancelled{};
 }
 
+namespace {
+
+// Extended dialect: writes the EJECT line held back, unless the line now
+// delivered is the Procedure Division header.
+void settleHeldEject(RunContext& ctx, bool delivered) {
+  if (!ctx.ejectHeld) return;
+  ctx.ejectHeld = false;
+  const CardImage& card = ctx.currentCard;
+  if (delivered && card.at(7) == ' ' && card.has(8, "PROCEDURE DIVISION")) return;
+  std::memcpy(ctx.outputLine.text + 7, ctx.heldEject.text + 7, 65);
+  writeLine(ctx);
+}
+
+}  // namespace
+
 void readCard(RunContext& ctx) {
   const bool keepBlank =
       ctx.keepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
+  const bool holdEject = ctx.options.dialect == Dialect::Extended;
   char record[kCardColumns];
   for (;;) {
     if (ctx.endOfInput) return;
     ctx.files.GET(kInputFile, record, kCardColumns, ctx.inputStatus);
     if (ctx.inputStatus == 'E') {
       ctx.endOfInput = true;
+      settleHeldEject(ctx, false);
       return;
     }
     ++ctx.inputLineNumber;
@@ -50,13 +67,19 @@ void readCard(RunContext& ctx) {
     std::memcpy(card.text, record, kCardColumns);
     ctx.shiftedColumns = 0;
 
-    if (isCommentIndicator(card.at(7))) return;
+    if (isCommentIndicator(card.at(7))) break;
     if (!keepBlank && card.blank(8, 72)) continue;
     std::memset(card.text + 72, ' ', 8);
 
     if (hasWordAt8or12(card, "EJECT ")) {
       // The Procedure Division scan places EJECT lines among its statements.
-      if (ctx.deliverEjectLines) return;
+      if (ctx.deliverEjectLines) break;
+      if (holdEject) {
+        settleHeldEject(ctx, false);
+        ctx.heldEject = card;
+        ctx.ejectHeld = true;
+        continue;
+      }
       std::memcpy(ctx.outputLine.text + 7, card.text + 7, 65);
       writeLine(ctx);
       continue;
@@ -65,15 +88,16 @@ void readCard(RunContext& ctx) {
         hasWordAt8or12(card, "SKIP3 "))
       continue;
 
-    if (card.at(7) != ' ') return;
-    if (card.blank(8, 11)) return;
+    if (card.at(7) != ' ') break;
+    if (card.blank(8, 11)) break;
     while (card.at(8) == ' ') {
       std::memmove(card.text + 7, card.text + 8, 64);
       card.at(72) = ' ';
       ++ctx.shiftedColumns;
     }
-    return;
+    break;
   }
+  settleHeldEject(ctx, true);
 }
 
 void putSequenceField(std::uint64_t count, char (&field)[6]) {

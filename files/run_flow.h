@@ -27,6 +27,9 @@ enum class Stage {
   CommunicationSection,  // COMMUNICATION SECTION. header
   ProcedureScan,         // PROCEDURE DIVISION header: pass 1
   ProcedureLayout,       // the work file complete: pass 2
+  NextProgram,           // extended dialect: pass 2 done, a further program
+                         // follows (its ID DIVISION header or the END
+                         // PROGRAM line that ended the last one in hand)
   End,                   // the work file laid out: the normal end
 };
 

@@ -1,6 +1,7 @@
 #include "identification_environment/environment_division.h"
 
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/file_control.h"
 #include "identification_environment/identification_division.h"
 #include "identification_environment/pass_through.h"
@@ -17,8 +18,13 @@ void writeHeader(RunContext& ctx, const char* text) {
 // Reads the next line, copying pass-through lines on the way; raises "K" at
 // the end of the input.
 void readSignificant(RunContext& ctx) {
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readRequiredCard(ctx);
+    if (extended && beginsCopyStatement(ctx.currentCard)) {
+      copyStatementThrough(ctx);
+      continue;
+    }
     if (!isPassThrough(ctx.currentCard)) return;
     copyCard(ctx);
   }
@@ -58,6 +64,12 @@ Stage ioControlParagraph(RunContext& ctx) {
 Stage inputOutputSection(RunContext& ctx) {
   writeHeader(ctx, "INPUT-OUTPUT SECTION.");
   readSignificant(ctx);
+  if (isExtended(ctx.options)) {
+    // FILE-CONTROL may be left out.
+    if (ctx.currentCard.has(8, "I-O-CONTROL.")) return ioControlParagraph(ctx);
+    if (ctx.currentCard.has(8, "DATA DIVISION")) return Stage::DataDivision;
+    if (ctx.currentCard.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
+  }
   if (ctx.currentCard.has(8, "I-O-CONTROL.")) raiseSourceError(ctx, 'F');
   if (!ctx.currentCard.has(8, "FILE-CONTROL.")) raiseSourceError(ctx, 'C');
 
@@ -79,7 +91,11 @@ Stage configurationSection(RunContext& ctx) {
     }
     if (card.has(8, "INPUT-OUTPUT SECTION.")) return inputOutputSection(ctx);
     if (card.has(8, "DATA DIVISION.")) return Stage::DataDivision;
-    if (card.has(8, "PROCEDURE DIVISION")) raiseSourceError(ctx, 'G');
+    if (card.has(8, "PROCEDURE DIVISION")) {
+      // The Data Division may be left out.
+      if (isExtended(ctx.options)) return Stage::ProcedureScan;
+      raiseSourceError(ctx, 'G');
+    }
     // SPECIAL-NAMES with its entries, and any other line, stands as it is.
     copyCard(ctx);
   }
@@ -102,6 +118,7 @@ Stage environmentDivision(RunContext& ctx) {
     if (card.has(8, "CONFIGURATION SECTION")) return configurationSection(ctx);
     if (card.has(8, "INPUT-OUTPUT SECTION")) return inputOutputSection(ctx);
     if (card.has(8, "DATA DIVISION")) return Stage::DataDivision;
+    if (isExtended(ctx.options) && card.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
     raiseSourceError(ctx, 'E');
   }
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "files/extended_lines.h"
+
 #include "procedure_division/relabel.h"
 #include "procedure_division/statement_layout.h"
 #include "procedure_division/work_record.h"
@@ -164,5 +166,8 @@ Stage layoutProcedureDivision(RunContext& ctx) {
     if (ctx.endOfWork || !layOutWorkRecord(ctx)) break;
   }
   layOutStatements(ctx);
+  // The extended dialect's pass 1 stops before the end of the input where
+  // a further program begins.
+  if (isExtended(ctx.options) && !ctx.endOfInput) return Stage::NextProgram;
   return Stage::End;
 }

@@ -9,6 +9,7 @@
 #include "data_division/data_division.h"
 #include "data_division/file_section.h"
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/environment_division.h"
 #include "identification_environment/identification_division.h"
 #include "procedure_division/procedure_pass2.h"
@@ -98,7 +99,44 @@ Stage beforeIdentification(RunContext& ctx) {
       raiseSourceError(ctx, 'A');
     }
     if (isIdentificationHeader(card)) return Stage::Identification;
+    if (isExtended(ctx.options) && beginsCopyStatement(card)) {
+      copyStatementThrough(ctx);
+      continue;
+    }
     if (!isPassThroughLine(card)) raiseSourceError(ctx, 'A');
+    copyCard(ctx);
+  }
+}
+
+// Extended dialect: after one program's pass 2, the line left in hand is
+// written, END PROGRAM and comment lines are copied, and the next program
+// starts with run state of its own (its Identification block, its labels).
+Stage nextProgram(RunContext& ctx) {
+  if (!ctx.outputLine.blank(1, kOutputColumns)) writeLine(ctx);
+  if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
+  bool inHand = isIdentificationHeader(ctx.currentCard);
+  for (;;) {
+    if (!inHand) {
+      readCard(ctx);
+      if (ctx.endOfInput) return Stage::End;
+    }
+    inHand = false;
+    const CardImage& card = ctx.currentCard;
+    if (card.at(7) == ' ' && isIdentificationHeader(card)) {
+      writeLine(ctx);
+      ctx.identificationWritten = false;
+      ctx.identEnv.identification.clear();
+      std::memcpy(ctx.identEnv.identification.programId, ctx.options.programName,
+                  sizeof ctx.identEnv.identification.programId);
+      return Stage::Identification;
+    }
+    if (isCommentLine(card)) {
+      copyCard(ctx);
+      continue;
+    }
+    // END PROGRAM of an enclosing program, or any other line: as it stands,
+    // after a blank line as a header.
+    writeLine(ctx);
     copyCard(ctx);
   }
 }
@@ -123,6 +161,7 @@ Stage runStage(RunContext& ctx, Stage stage) {
     case Stage::CommunicationSection: return communicationSection(ctx);
     case Stage::ProcedureScan: return scanProcedureDivision(ctx);
     case Stage::ProcedureLayout: return layoutProcedureDivision(ctx);
+    case Stage::NextProgram: return nextProgram(ctx);
     case Stage::End: break;
   }
   return Stage::End;
