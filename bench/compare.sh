@@ -6,8 +6,8 @@
 #
 # usage: bench/compare.sh REFERENCE-DIR CANDIDATE-DIR [INPUT...]
 #   the dirs hold zr611 and zr612 binaries; the inputs default to generated
-#   programs of several sizes, the test fixture programs and
-#   the programs of the shared corpus.
+#   programs of several sizes and both shapes, the test fixture programs and
+#   the programs of the shared corpus (../shared/corpus, or $CORPUS).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ref=$(cd "$1" && pwd)
@@ -23,8 +23,10 @@ if [ ${#inputs[@]} -eq 0 ]; then
   done
   python3 bench/generate.py 4000 "$work/dense.cbl" --dense 2500
   python3 bench/generate.py 20000 "$work/heavy.cbl" --control-heavy
-  inputs=("$work"/gen*.cbl "$work/dense.cbl" "$work/heavy.cbl" tests/fixtures/*/*.cbl)
-  if [ -d ../shared/corpus ]; then inputs+=(../shared/corpus/*.cobol); fi
+  python3 bench/generate.py 30000 "$work/statements.cbl" --dense-statements
+  inputs=("$work"/gen*.cbl "$work/dense.cbl" "$work/heavy.cbl" "$work/statements.cbl" tests/fixtures/*/*.cbl)
+  corpus=${CORPUS:-../shared/corpus}
+  if [ -d "$corpus" ]; then inputs+=("$corpus"/*.cobol); fi
 fi
 
 # Answer sets: zr611 full with XREF, zr611 procedure-only with margin 16 and

@@ -9,6 +9,7 @@ READ AT END and EXEC SQL blocks, with comment, EJECT and SKIP lines here and
 there. The output is deterministic: the same arguments give the same bytes.
 
 usage: generate.py LINES OUTPUT [--dense N] [--no-sql] [--control-heavy]
+                   [--dense-statements]
 
   --dense N   also writes N one-line paragraphs (name and a statement on the
               same card), so that a small program reaches the capacity of the
@@ -19,6 +20,10 @@ usage: generate.py LINES OUTPUT [--dense N] [--no-sql] [--control-heavy]
               only for the first four files): the largest FILE-CONTROL
               paragraph that a program of LINES lines can hold, for measuring
               peak memory
+  --dense-statements  the second shape: long data-names, about five words on
+              every Procedure Division line, each paragraph a nested IF/ELSE
+              with PERFORM ... THRU and a DISPLAY literal, and no comment,
+              EJECT or SKIP lines anywhere
 """
 import argparse
 
@@ -134,6 +139,96 @@ def working_storage(p, files, data_lines):
         p.add("    '" + first[65:] + "'.", "-")
 
 
+def dense_working_storage(p, files, data_lines):
+    p.add("WORKING-STORAGE SECTION.")
+    for f in range(files):
+        p.add("77  FS-%04d PIC XX VALUE SPACES." % f)
+    p.add("77  WS-LOOP-COUNT PIC 9(7) COMP VALUE ZERO.")
+    p.add("77  WS-GRAND-TOTAL PIC S9(11)V99 COMP-3 VALUE ZERO.")
+    group = 0
+    while len(p) < data_lines or group == 0:
+        group += 1
+        g = group
+        p.add("01  CUSTOMER-ACCOUNT-RECORD-%05d." % g)
+        p.add("    05  CUST-STATUS-CODE-%05d PIC X(2) VALUE 'AA'." % g)
+        p.add("        88  CUST-ACTIVE-%05d VALUE 'AA' 'AB' 'AC'." % g)
+        p.add("    05  CUST-BALANCE-%05d PIC S9(9)V99 COMP-3 VALUE ZERO." % g)
+        p.add("    05  CUST-TRANS-COUNT-%05d PIC 9(5) COMP VALUE ZERO." % g)
+        p.add("    05  CUST-AMOUNT-%05d PIC Z(8)9.99- VALUE ZERO." % g)
+        p.add("    05  CUST-LAST-NAME-%05d PIC X(30) VALUE SPACES." % g)
+
+
+class DenseProcedure:
+    """Paragraphs P00001, ... each a nested IF/ELSE with PERFORM ... THRU and
+    a DISPLAY literal, about five words on a line; every reference goes to a
+    paragraph that exists."""
+
+    def __init__(self, p, group_count):
+        self.p = p
+        self.groups = group_count
+        self.count = 0
+        self.highest_reference = 0
+
+    def name(self, n):
+        self.highest_reference = max(self.highest_reference, n)
+        return "P%05d" % n
+
+    def paragraph(self):
+        self.count += 1
+        n = self.count
+        g = 1 + n % self.groups
+        add = self.p.add
+        add("P%05d." % n)
+        add("    IF CUST-ACTIVE-%05d AND WS-LOOP-COUNT > 1" % g)
+        add("        PERFORM %s THRU %s" % (self.name(n + 1), self.name(n + 2)))
+        add("        IF CUST-BALANCE-%05d IS GREATER THAN ZERO" % g)
+        add("            MOVE CUST-BALANCE-%05d TO CUST-AMOUNT-%05d" % (g, g))
+        add("            ADD CUST-TRANS-COUNT-%05d TO WS-LOOP-COUNT" % g)
+        add("        ELSE ADD 1 TO CUST-TRANS-COUNT-%05d" % g)
+        add("            MOVE SPACES TO CUST-LAST-NAME-%05d END-IF" % g)
+        add("    ELSE MOVE 'AB' TO CUST-STATUS-CODE-%05d" % g)
+        add("        COMPUTE WS-GRAND-TOTAL = WS-GRAND-TOTAL + 1" )
+        add("    END-IF.")
+        add("    DISPLAY 'GROUP %05d DONE' CUST-STATUS-CODE-%05d." % (n, g))
+
+    def close(self):
+        while self.count < self.highest_reference:
+            self.count += 1
+            self.p.add("P%05d. EXIT." % self.count)
+
+
+def dense_program(target):
+    p = Program()
+    files = max(4, target // 2000)
+    p.add("IDENTIFICATION DIVISION.")
+    p.add("PROGRAM-ID. BENCH.")
+    p.add("AUTHOR. SYNTHETIC GENERATOR.")
+    environment_lines = len(p)
+    environment(p, files)
+    # environment() writes a comment line every ten files: none in this shape
+    p.lines = p.lines[:environment_lines] + [line for line in p.lines[environment_lines:] if line[6] != "*"]
+    file_section(p, files, files)
+    dense_working_storage(p, files, int(target * 0.3))
+    groups = sum(1 for line in p.lines if line[7:11] == "01  " and "CUSTOMER-ACCOUNT-RECORD" in line)
+    p.add("PROCEDURE DIVISION.")
+    p.add("MAIN-LOGIC SECTION.")
+    p.add("    PERFORM P00001 THRU P00002.")
+    p.add("    STOP RUN.")
+    p.add("WORK-PART SECTION.")
+    proc = DenseProcedure(p, groups)
+    section = 0
+    while len(p) < target - 8:
+        proc.paragraph()
+        if proc.count % 500 == 0:
+            section += 1
+            p.add("WORK-%03d SECTION." % section)
+    proc.close()
+    p.add("LAST-PART SECTION.")
+    p.add("PLAST.")
+    p.add("    STOP RUN.")
+    return p
+
+
 class Procedure:
     """Paragraph names P00001, P00002, ... in source order; every reference
     goes to a paragraph that exists (stubs close the program)."""
@@ -215,8 +310,12 @@ def main():
     parser.add_argument("--dense", type=int, default=0)
     parser.add_argument("--no-sql", action="store_true")
     parser.add_argument("--control-heavy", action="store_true")
+    parser.add_argument("--dense-statements", action="store_true")
     args = parser.parse_args()
     target = args.lines
+    if args.dense_statements:
+        write(dense_program(target), args.output)
+        return
 
     p = Program()
     files = max(4, target // 2000)
@@ -253,7 +352,11 @@ def main():
     p.add("LAST-PART SECTION.")
     p.add("PLAST.")
     p.add("    STOP RUN.")
-    with open(args.output, "w", newline="") as out:
+    write(p, args.output)
+
+
+def write(p, path):
+    with open(path, "w", newline="") as out:
         for line in p.lines:
             out.write(line + "\r\n")
 

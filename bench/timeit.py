@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
 """Runs a command several times after one warm-up run and prints the median
-wall time in seconds, measured on the monotonic clock.
+wall time in seconds, measured on the monotonic clock. With a second command
+after "--vs", the two run in turn (A B A B ...; one warm-up of each first),
+so that both see the same machine load, and both medians are printed on one
+line: first A's, then B's.
 
 usage: timeit.py RUNS FOLDER STDIN-FILE|- COMMAND [ARG...]
-  the command runs in FOLDER with STDIN-FILE (or nothing) on its standard
+                 [--vs STDIN-FILE|- COMMAND [ARG...]]
+  a command runs in FOLDER with STDIN-FILE (or nothing) on its standard
   input and its standard output discarded; a run that fails stops the timing
   with that run's exit status.
 """
@@ -30,10 +34,20 @@ def run_once(folder, stdin_path, command):
 
 def main():
     runs = int(sys.argv[1])
-    folder, stdin_path, command = sys.argv[2], sys.argv[3], sys.argv[4:]
-    run_once(folder, stdin_path, command)
-    times = [run_once(folder, stdin_path, command) for _ in range(runs)]
-    print("%.4f" % statistics.median(times))
+    folder = sys.argv[2]
+    rest = sys.argv[3:]
+    jobs = []
+    while rest:
+        cut = rest.index("--vs") if "--vs" in rest else len(rest)
+        jobs.append((rest[0], rest[1:cut]))
+        rest = rest[cut + 1:]
+    for stdin_path, command in jobs:
+        run_once(folder, stdin_path, command)
+    times = [[] for _ in jobs]
+    for _ in range(runs):
+        for k, (stdin_path, command) in enumerate(jobs):
+            times[k].append(run_once(folder, stdin_path, command))
+    print(" ".join("%.4f" % statistics.median(t) for t in times))
 
 
 if __name__ == "__main__":

@@ -3,17 +3,13 @@
 
 #include <string_view>
 
-#include "data_division/file_section.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/identification_division.h"
-#include "procedure_division/procedure_scan.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
-
-enum class Section { WorkingStorage, Linkage, Report, Communication };
 
 constexpr std::string_view kFileHeader = "FILE SECTION.";
 constexpr std::string_view kWorkingStorageHeader = "WORKING-STORAGE SECTION.";
@@ -23,6 +19,17 @@ constexpr std::string_view kCommunicationHeader = "COMMUNICATION SECTION.";
 constexpr std::string_view kProcedureHeader = "PROCEDURE DIVISION";
 
 bool headerIs(const RunContext& ctx, std::string_view header) { return ctx.currentCard.has(8, header); }
+
+// The extended dialect takes a section header wherever it stands; false
+// when the line is none.
+bool anySectionHeader(const RunContext& ctx, Stage& section) {
+  if (headerIs(ctx, kWorkingStorageHeader)) section = Stage::WorkingStorage;
+  else if (headerIs(ctx, kLinkageHeader)) section = Stage::Linkage;
+  else if (headerIs(ctx, kReportHeader)) section = Stage::ReportSection;
+  else if (headerIs(ctx, kCommunicationHeader)) section = Stage::CommunicationSection;
+  else return false;
+  return true;
+}
 
 // A blank line, the header from column 8, and for the sections that are
 // copied a blank line after it.
@@ -34,13 +41,24 @@ void writeHeader(RunContext& ctx, std::string_view header, bool blankAfter) {
 }
 
 // The WORKING-STORAGE and LINKAGE SECTIONs: entries through the gatherer.
-Section dataEntrySection(RunContext& ctx, Section section) {
-  const bool workingStorage = section == Section::WorkingStorage;
+Stage dataEntrySection(RunContext& ctx, bool workingStorage) {
   writeHeader(ctx, workingStorage ? kWorkingStorageHeader : kLinkageHeader, false);
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
-    if (isPassThroughLine(card) || (workingStorage && card.at(8) == '+')) {
+    Stage next;
+    if (extended && beginsCopyStatement(card)) {
+      copyStatementThrough(ctx);
+    } else if (extended && levelNumberAt8(card) == 1) {
+      writeLine(ctx);
+      gatherDataLine(ctx);
+    } else if (extended && isSubordinateLevel(levelNumberAt8(card))) {
+      // A level number below 01 written in area A.
+      gatherDataLine(ctx);
+    } else if (extended && anySectionHeader(ctx, next)) {
+      return next;
+    } else if (isPassThroughLine(card) || (workingStorage && card.at(8) == '+')) {
       copyCard(ctx);
     } else if (card.at(8) == ' ' || card.has(8, "77 ")) {
       gatherDataLine(ctx);
@@ -48,13 +66,13 @@ Section dataEntrySection(RunContext& ctx, Section section) {
       writeLine(ctx);
       gatherDataLine(ctx);
     } else if (workingStorage && headerIs(ctx, kLinkageHeader)) {
-      return Section::Linkage;
+      return Stage::Linkage;
     } else if (headerIs(ctx, kReportHeader)) {
-      return Section::Report;
+      return Stage::ReportSection;
     } else if (headerIs(ctx, kProcedureHeader)) {
-      scanProcedureDivision(ctx);
+      return Stage::ProcedureScan;
     } else {
-      fatalError(ctx, 'J');
+      raiseSourceError(ctx, 'J');
     }
   }
 }
@@ -65,17 +83,20 @@ using BlankBefore = bool (*)(const CardImage& card);
 // A section whose lines are all copied through: its header, then every line
 // up to the Procedure Division header or the header of the section that may
 // follow it, which is returned.
-Section copiedSection(RunContext& ctx, std::string_view header, std::string_view nextHeader, Section next,
-                      BlankBefore blankBefore) {
+Stage copiedSection(RunContext& ctx, std::string_view header, std::string_view nextHeader, Stage next,
+                    BlankBefore blankBefore) {
   writeHeader(ctx, header, true);
   for (;;) {
     readSectionLine(ctx);
+    Stage following;
     if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
     } else if (headerIs(ctx, kProcedureHeader)) {
-      scanProcedureDivision(ctx);
+      return Stage::ProcedureScan;
     } else if (headerIs(ctx, nextHeader)) {
       return next;
+    } else if (isExtended(ctx.options) && anySectionHeader(ctx, following)) {
+      return following;
     } else {
       if (blankBefore(ctx.currentCard)) writeLine(ctx);
       copyCard(ctx);
@@ -83,66 +104,59 @@ Section copiedSection(RunContext& ctx, std::string_view header, std::string_view
   }
 }
 
+}  // namespace
+
+Stage workingStorageSection(RunContext& ctx) { return dataEntrySection(ctx, true); }
+
+Stage linkageSection(RunContext& ctx) { return dataEntrySection(ctx, false); }
+
 // The REPORT SECTION: a blank line before each 01.
-Section reportSection(RunContext& ctx) {
-  return copiedSection(ctx, kReportHeader, kCommunicationHeader, Section::Communication,
+Stage reportSection(RunContext& ctx) {
+  return copiedSection(ctx, kReportHeader, kCommunicationHeader, Stage::CommunicationSection,
                        [](const CardImage& card) { return card.has(8, "01 "); });
 }
 
 // The COMMUNICATION SECTION: a blank line before each line that begins in
 // area B.
-Section communicationSection(RunContext& ctx) {
-  return copiedSection(ctx, kCommunicationHeader, kReportHeader, Section::Report,
+Stage communicationSection(RunContext& ctx) {
+  return copiedSection(ctx, kCommunicationHeader, kReportHeader, Stage::ReportSection,
                        [](const CardImage& card) { return card.blank(8, 10); });
 }
 
-// Walks the sections from `section` on; each loop names the one that
-// follows it, so alternating headers never deepen the call stack.
-[[noreturn]] void walkSections(RunContext& ctx, Section section) {
-  for (;;) {
-    switch (section) {
-      case Section::WorkingStorage:
-      case Section::Linkage:
-        section = dataEntrySection(ctx, section);
-        break;
-      case Section::Report:
-        section = reportSection(ctx);
-        break;
-      case Section::Communication:
-        section = communicationSection(ctx);
-        break;
-    }
-  }
-}
-
-}  // namespace
-
-void dataDivision(RunContext& ctx) {
+Stage dataDivision(RunContext& ctx) {
   if (!ctx.identificationWritten) writeIdentificationBlock(ctx);
   ctx.outputLine.put(8, "DATA DIVISION.");
   writeLine(ctx);
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readSectionLine(ctx);
-    if (isPassThroughLine(ctx.currentCard)) {
+    if (extended && beginsCopyStatement(ctx.currentCard)) {
+      copyStatementThrough(ctx);
+    } else if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
     } else if (headerIs(ctx, kFileHeader)) {
-      fileSection(ctx);
+      return Stage::FileSection;
     } else if (headerIs(ctx, kWorkingStorageHeader)) {
-      walkSections(ctx, Section::WorkingStorage);
+      return Stage::WorkingStorage;
     } else if (headerIs(ctx, kLinkageHeader)) {
-      walkSections(ctx, Section::Linkage);
+      return Stage::Linkage;
     } else if (headerIs(ctx, kReportHeader)) {
-      walkSections(ctx, Section::Report);
+      return Stage::ReportSection;
+    } else if (extended && headerIs(ctx, kCommunicationHeader)) {
+      return Stage::CommunicationSection;
+    } else if (extended && headerIs(ctx, kProcedureHeader)) {
+      // A Data Division without sections.
+      return Stage::ProcedureScan;
     } else {
-      fatalError(ctx, 'H');
+      raiseSourceError(ctx, 'H');
     }
   }
 }
 
-void dataDivisionSection(RunContext& ctx) {
-  if (headerIs(ctx, kWorkingStorageHeader)) walkSections(ctx, Section::WorkingStorage);
-  if (headerIs(ctx, kLinkageHeader)) walkSections(ctx, Section::Linkage);
-  if (headerIs(ctx, kReportHeader)) walkSections(ctx, Section::Report);
-  if (headerIs(ctx, kCommunicationHeader)) walkSections(ctx, Section::Communication);
-  fatalError(ctx, 'J');
+Stage sectionAfterFileSection(const RunContext& ctx) {
+  if (headerIs(ctx, kWorkingStorageHeader)) return Stage::WorkingStorage;
+  if (headerIs(ctx, kLinkageHeader)) return Stage::Linkage;
+  if (headerIs(ctx, kReportHeader)) return Stage::ReportSection;
+  if (headerIs(ctx, kCommunicationHeader)) return Stage::CommunicationSection;
+  raiseSourceError(ctx, 'J');
 }

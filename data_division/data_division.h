@@ -2,14 +2,23 @@
 // form, WORKING-STORAGE and LINKAGE entries through the gatherer and the data
 // entry layout, REPORT and COMMUNICATION sections copied.
 //
-// dataDivision is entered with the DATA DIVISION header in currentCard;
-// dataDivisionSection with a WORKING-STORAGE, LINKAGE, REPORT or
-// COMMUNICATION SECTION header (from the FILE SECTION). Neither returns: they
-// hand over to fileSection, to scanProcedureDivision (PROCEDURE DIVISION
-// header in currentCard) or end through fatalError.
+// Each function is entered with its header in currentCard (dataDivision with
+// DATA DIVISION, the section functions with their section's header) and
+// returns the stage whose header ends it, that header still in currentCard:
+// a section that may follow, or Stage::ProcedureScan at the PROCEDURE
+// DIVISION header. Source errors: "H" at division level, "J" in a section,
+// "K" at the end of the input.
 #pragma once
+
+#include "files/run_flow.h"
 
 struct RunContext;
 
-[[noreturn]] void dataDivision(RunContext& ctx);
-[[noreturn]] void dataDivisionSection(RunContext& ctx);
+Stage dataDivision(RunContext& ctx);
+Stage workingStorageSection(RunContext& ctx);
+Stage linkageSection(RunContext& ctx);
+Stage reportSection(RunContext& ctx);
+Stage communicationSection(RunContext& ctx);
+// The section whose header ends the FILE SECTION (WORKING-STORAGE, LINKAGE,
+// REPORT or COMMUNICATION); any other line raises "J".
+Stage sectionAfterFileSection(const RunContext& ctx);

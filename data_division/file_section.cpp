@@ -5,9 +5,8 @@
 #include "data_division/file_entry.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
-#include "procedure_division/procedure_scan.h"
+#include "files/extended_lines.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -40,18 +39,24 @@ void gatherRecordLine(RunContext& ctx) {
 
 // Leaves the section; the entry in hand is written first so that no FD or
 // SD entry is lost at the hand-over.
-[[noreturn]] void leaveSection(RunContext& ctx, bool toProcedure) {
+Stage leaveSection(RunContext& ctx, bool toProcedure) {
   writePendingEntry(ctx);
-  if (toProcedure) scanProcedureDivision(ctx);
-  dataDivisionSection(ctx);
+  if (toProcedure) return Stage::ProcedureScan;
+  return sectionAfterFileSection(ctx);
 }
 
-void dispatchAreaA(RunContext& ctx) {
+// An area-A line: Stage::FileSection while the section goes on, else the
+// stage that its header begins.
+Stage dispatchAreaA(RunContext& ctx) {
   const CardImage& card = ctx.currentCard;
-  if (isEntryStart(card)) {
+  const int level = isExtended(ctx.options) ? levelNumberAt8(card) : 0;
+  if (isSubordinateLevel(level)) {
+    // A level number below 01 written in area A: part of the record.
+    gatherRecordLine(ctx);
+  } else if (isEntryStart(card)) {
     writePendingEntry(ctx);
     startEntry(ctx);
-  } else if (card.has(8, "01 ")) {
+  } else if (card.has(8, "01 ") || level == 1) {
     // A record right after its entry follows it directly; a comment line
     // written after the entry stands between them, so a blank line follows it.
     bool direct = ctx.fileSection.entry.pending() && ctx.fileSection.heldComments.empty();
@@ -60,26 +65,42 @@ void dispatchAreaA(RunContext& ctx) {
     gatherRecordLine(ctx);
   } else if (card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
              card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.")) {
-    leaveSection(ctx, false);
+    return leaveSection(ctx, false);
   } else if (card.has(8, "PROCEDURE DIVISION")) {
-    leaveSection(ctx, true);
+    return leaveSection(ctx, true);
   } else {
-    fatalError(ctx, 'J');
+    raiseSourceError(ctx, 'J');
   }
+  return Stage::FileSection;
 }
 
-// Lines before the first FD or SD entry.
-void readToFirstEntry(RunContext& ctx) {
+bool endsSection(const CardImage& card) {
+  return card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
+         card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.") ||
+         card.has(8, "PROCEDURE DIVISION");
+}
+
+// Lines before the first FD or SD entry. Returns false when, in the
+// extended dialect, the section ends before it has any entry (the header
+// that ends it in hand).
+bool readToFirstEntry(RunContext& ctx) {
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
+    if (isExtended(ctx.options)) {
+      if (beginsCopyStatement(card)) {
+        copyStatementThrough(ctx);
+        continue;
+      }
+      if (endsSection(card)) return false;
+    }
     if (ctx.is612()) {
-      if (isEntryStart(card)) return;
-      if (!isPassThroughLine(card)) fatalError(ctx, 'I');
+      if (isEntryStart(card)) return true;
+      if (!isPassThroughLine(card)) raiseSourceError(ctx, 'I');
     } else {
       if (!isPassThroughLine(card) && card.at(8) != '+') {
-        if (isEntryStart(card)) return;
-        fatalError(ctx, 'I');
+        if (isEntryStart(card)) return true;
+        raiseSourceError(ctx, 'I');
       }
     }
     copyCard(ctx);
@@ -88,7 +109,7 @@ void readToFirstEntry(RunContext& ctx) {
 
 }  // namespace
 
-void fileSection(RunContext& ctx) {
+Stage fileSection(RunContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   fs.entry.clear();
   fs.phase = FileSectionPhase::NoEntry;
@@ -97,19 +118,24 @@ void fileSection(RunContext& ctx) {
   ctx.outputLine.put(8, "FILE SECTION.");
   writeLine(ctx);
 
-  readToFirstEntry(ctx);
+  if (!readToFirstEntry(ctx)) return leaveSection(ctx, ctx.currentCard.has(8, "PROCEDURE DIVISION"));
   startEntry(ctx);
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
-    if (fs.phase == FileSectionPhase::Gathering && isCommentLine(card)) {
+    if (extended && beginsCopyStatement(card)) {
+      writePendingEntry(ctx);
+      copyStatementThrough(ctx);
+    } else if (fs.phase == FileSectionPhase::Gathering && isCommentLine(card)) {
       // A comment inside the entry waits until the entry is written.
       fs.heldComments.push_back(card);
     } else if (isPassThroughLine(card) || card.at(8) == '+') {
       writePendingEntry(ctx);
       copyCard(ctx);
     } else if (card.at(8) != ' ') {
-      dispatchAreaA(ctx);
+      const Stage next = dispatchAreaA(ctx);
+      if (next != Stage::FileSection) return next;
     } else if (fs.phase == FileSectionPhase::Gathering) {
       addEntryLine(fs.entryText, card);
     } else {

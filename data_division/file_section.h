@@ -1,13 +1,15 @@
 // FILE SECTION: FD and SD entries rebuilt one clause per line, and their
 // record descriptions through the data entry gatherer and layout.
 //
-// Entered with "FILE SECTION." in currentCard; never returns. Hands over to
-// dataDivisionSection (a WORKING-STORAGE, LINKAGE, REPORT or COMMUNICATION
-// SECTION header in currentCard), to scanProcedureDivision (PROCEDURE
-// DIVISION header in currentCard) or ends through fatalError ("I", "J",
-// "K"). An FD or SD entry still pending at a hand-over is written first.
+// Entered with "FILE SECTION." in currentCard. Returns the stage of the
+// WORKING-STORAGE, LINKAGE, REPORT or COMMUNICATION SECTION header that ends
+// it, or Stage::ProcedureScan at the PROCEDURE DIVISION header, that header
+// in currentCard; an FD or SD entry still pending is written first. Source
+// errors "I", "J", "K".
 #pragma once
+
+#include "files/run_flow.h"
 
 struct RunContext;
 
-[[noreturn]] void fileSection(RunContext& ctx);
+Stage fileSection(RunContext& ctx);

@@ -4,7 +4,6 @@
 #include "data_division/data_entry.h"
 #include "files/card_io.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
 
@@ -13,10 +12,7 @@ bool isPassThroughLine(const CardImage& card) {
          card.has(16, "++");
 }
 
-void readSectionLine(RunContext& ctx) {
-  readCard(ctx);
-  if (ctx.endOfInput) fatalError(ctx, 'K');
-}
+void readSectionLine(RunContext& ctx) { readRequiredCard(ctx); }
 
 void gatherDataLine(RunContext& ctx) {
   gatherEntryText(ctx);

@@ -1,6 +1,5 @@
-// The engine call: the file steps the dialog takes after its answers, the
-// main pass and the closing sequence, with every end of a run turned into a
-// RunResult.
+// The engine call: the file steps the dialog takes after its answers, then
+// the driver's whole run, its ending turned into a RunResult.
 #include "engine/reformat.h"
 
 #include <cstring>
@@ -42,6 +41,26 @@ class EngineConsole : public Console {
   KeyPoll* keys_;
 };
 
+// The steps the dialog takes after its answers: the labels table (zr612),
+// the two indent tables, the input opened old, the work file named, the
+// output opened new.
+void openGivenFiles(RunContext& ctx) {
+  const RunOptions& options = ctx.options;
+  RecordFiles& files = ctx.files;
+  if (ctx.is612()) {
+    files.DSNAME(1, std::string_view(options.labelsFileName, kNameLength));
+    files.OPEN(1, 'O');
+    loadLabelCodes(ctx);
+  }
+  loadIndentTable(ctx, ctx.primaryTable, options.primaryTableName);
+  loadIndentTable(ctx, ctx.auxiliaryTable, options.auxiliaryTableName);
+  files.DSNAME(1, std::string_view(options.inputFileName, kNameLength));
+  files.OPEN(1, 'O');
+  files.DSNAME(2, std::string_view(options.workFileName, kNameLength));
+  files.DSNAME(3, std::string_view(options.outputFileName, kNameLength));
+  files.OPEN(3, 'N');
+}
+
 }  // namespace
 
 RunResult reformat(const RunOptions& options, Variant variant, HostFileSystem& fileSystem,
@@ -49,46 +68,28 @@ RunResult reformat(const RunOptions& options, Variant variant, HostFileSystem& f
   EngineConsole console(xrefName, keys);
   auto ctx = std::make_unique<RunContext>(variant, console, fileSystem);
   ctx->options = options;
+  const RunEnding ending = runWhole(*ctx, openGivenFiles);
   RunResult result;
-  try {
-    try {
-      RecordFiles& files = ctx->files;
-      if (ctx->is612()) {
-        files.DSNAME(1, std::string_view(options.labelsFileName, kNameLength));
-        files.OPEN(1, 'O');
-        loadLabelCodes(*ctx);
-      }
-      loadIndentTable(*ctx, ctx->primaryTable, options.primaryTableName);
-      loadIndentTable(*ctx, ctx->auxiliaryTable, options.auxiliaryTableName);
-      files.DSNAME(1, std::string_view(options.inputFileName, kNameLength));
-      files.OPEN(1, 'O');
-      files.DSNAME(2, std::string_view(options.workFileName, kNameLength));
-      files.DSNAME(3, std::string_view(options.outputFileName, kNameLength));
-      files.OPEN(3, 'N');
-      mainPass(*ctx);
-    } catch (const RunEnded& ended) {
-      result.exitStatus = closeRun(*ctx, ended.how);
-      result.errorBlock = ctx->errorsFlagged;
-      switch (ended.how) {
-        case RunEnded::Finished:
-          result.end = RunEnd::Finished;
-          result.xrefWritten = !ctx->errorsFlagged && options.xrefAnswer == 'Y' &&
-                               !xrefName.empty();
-          break;
-        case RunEnded::Fatal:
-          result.end = RunEnd::SourceError;
-          result.errorLetter = ctx->fatalCode;
-          result.errorLine = ctx->inputLineNumber;
-          break;
-        case RunEnded::Cancelled:
-          result.end = RunEnd::Cancelled;
-          break;
-      }
-    }
-  } catch (const RecordFileFailure& failure) {
-    result.end = RunEnd::FileFailure;
-    result.failure = failure.what();
-    result.exitStatus = 1;
+  result.exitStatus = ending.exitStatus;
+  result.errorBlock = ctx->errorsFlagged;
+  switch (ending.how) {
+    case RunEnding::Finished:
+      result.end = RunEnd::Finished;
+      result.xrefWritten = !ctx->errorsFlagged && options.xrefAnswer == 'Y' && !xrefName.empty();
+      break;
+    case RunEnding::Fatal:
+      result.end = RunEnd::SourceError;
+      result.errorLetter = ending.letter;
+      result.errorLine = ending.line;
+      break;
+    case RunEnding::Cancelled:
+      result.end = RunEnd::Cancelled;
+      break;
+    case RunEnding::FileFailure:
+      result.end = RunEnd::FileFailure;
+      result.failure = ending.failure;
+      result.errorBlock = false;
+      break;
   }
   return result;
 }

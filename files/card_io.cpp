@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -26,37 +25,40 @@ void putOutputLine(RunContext& ctx) {
   ctx.outputLine.clear();
 }
 
-// The six-character sequence field of a count: its digits (first five at
-// most) right-justified with leading zeros, then "0".
-void putSequenceField(const DecimalField& counter, OutputLine& line) {
-  DecimalText digits{};
-  std::memset(digits.text, ' ', sizeof digits.text);
-  writeDecimal(counter, digits);
-  int count = digits.count;
-  if (count > 5) count = 5;
-  if (count < 0) count = 0;
-  char field[6] = {'0', '0', '0', '0', '0', '0'};
-  std::memcpy(field + 5 - count, digits.text, static_cast<std::size_t>(count));
-  std::memcpy(line.text, field, 6);
-}
-
 }  // namespace
 
 void pollKeyboard(RunContext& ctx) {
   if (!ctx.console.keyWaiting()) return;
   Key key = ctx.console.readKey();
-  if (key.kind == Key::Escape) cancelRun(ctx);
+  if (key.kind == Key::Escape) throw RunCancelled{};
 }
+
+namespace {
+
+// Extended dialect: writes the EJECT line held back, unless the line now
+// delivered is the Procedure Division header.
+void settleHeldEject(RunContext& ctx, bool delivered) {
+  if (!ctx.ejectHeld) return;
+  ctx.ejectHeld = false;
+  const CardImage& card = ctx.currentCard;
+  if (delivered && card.at(7) == ' ' && card.has(8, "PROCEDURE DIVISION")) return;
+  std::memcpy(ctx.outputLine.text + 7, ctx.heldEject.text + 7, 65);
+  writeLine(ctx);
+}
+
+}  // namespace
 
 void readCard(RunContext& ctx) {
   const bool keepBlank =
       ctx.keepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
+  const bool holdEject = ctx.options.dialect == Dialect::Extended;
   char record[kCardColumns];
   for (;;) {
     if (ctx.endOfInput) return;
     ctx.files.GET(kInputFile, record, kCardColumns, ctx.inputStatus);
     if (ctx.inputStatus == 'E') {
       ctx.endOfInput = true;
+      settleHeldEject(ctx, false);
       return;
     }
     ++ctx.inputLineNumber;
@@ -65,13 +67,19 @@ void readCard(RunContext& ctx) {
     std::memcpy(card.text, record, kCardColumns);
     ctx.shiftedColumns = 0;
 
-    if (isCommentIndicator(card.at(7))) return;
+    if (isCommentIndicator(card.at(7))) break;
     if (!keepBlank && card.blank(8, 72)) continue;
     std::memset(card.text + 72, ' ', 8);
 
     if (hasWordAt8or12(card, "EJECT ")) {
       // The Procedure Division scan places EJECT lines among its statements.
-      if (ctx.deliverEjectLines) return;
+      if (ctx.deliverEjectLines) break;
+      if (holdEject) {
+        settleHeldEject(ctx, false);
+        ctx.heldEject = card;
+        ctx.ejectHeld = true;
+        continue;
+      }
       std::memcpy(ctx.outputLine.text + 7, card.text + 7, 65);
       writeLine(ctx);
       continue;
@@ -80,22 +88,43 @@ void readCard(RunContext& ctx) {
         hasWordAt8or12(card, "SKIP3 "))
       continue;
 
-    if (card.at(7) != ' ') return;
-    if (card.blank(8, 11)) return;
+    if (card.at(7) != ' ') break;
+    if (card.blank(8, 11)) break;
     while (card.at(8) == ' ') {
       std::memmove(card.text + 7, card.text + 8, 64);
       card.at(72) = ' ';
       ++ctx.shiftedColumns;
     }
-    return;
+    break;
   }
+  settleHeldEject(ctx, true);
 }
 
+void putSequenceField(std::uint64_t count, char (&field)[6]) {
+  // The first five digits: all of them below 100000.
+  std::uint64_t head = count;
+  while (head >= 100000) head /= 10;
+  for (int i = 4; i >= 0; --i) {
+    field[i] = static_cast<char>('0' + head % 10);
+    head /= 10;
+  }
+  field[5] = '0';
+}
+
+void readRequiredCard(RunContext& ctx) {
+  readCard(ctx);
+  if (ctx.endOfInput) raiseSourceError(ctx, 'K');
+}
+
+void raiseSourceError(const RunContext& ctx, char letter) { throw SourceError{letter, ctx.inputLineNumber}; }
+
 void writeLine(RunContext& ctx) {
-  DecimalField next;
-  addDecimal(ctx.sequenceCounter, decimalOne(), next);
-  ctx.sequenceCounter = next;
-  putSequenceField(ctx.sequenceCounter, ctx.outputLine);
+  // The count has sixteen digits, as every counter of the run; past them it
+  // starts again from zero (no run writes that many lines).
+  if (++ctx.sequenceCounter == kSequenceWrap) ctx.sequenceCounter = 0;
+  char field[6];
+  putSequenceField(ctx.sequenceCounter, field);
+  std::memcpy(ctx.outputLine.text, field, 6);
   ctx.outputLine.put(73, std::string_view(ctx.options.programName, 8));
   writeUnnumbered(ctx);
 }
@@ -149,7 +178,7 @@ void gatherEntryText(RunContext& ctx) {
     entry.position = 0;
     entry.inLiteral = false;
   } else {
-    if (entry.position >= kEntryBufferSize) fatalError(ctx, 'L');
+    if (entry.position >= kEntryBufferSize) raiseSourceError(ctx, 'L');
     if (!entry.inLiteral) ++entry.position;
   }
 

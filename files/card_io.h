@@ -11,15 +11,22 @@
 // - writeLine writes ctx.outputLine numbered (sequence number in 1-6, program
 //   name in 73-80) and blanks it; writeUnnumbered writes it as it stands.
 // - After every record read or written the keyboard is polled; Esc ends the
-//   run through cancelRun.
+//   run: RunCancelled is raised.
+// - readRequiredCard reads as readCard does and raises SourceError "K" at the
+//   end of the input; raiseSourceError raises any letter for the line in
+//   hand.
 // - gatherEntryText adds currentCard to ctx.entry; entry.complete tells
 //   whether the entry's terminating period has been met, entry.end its
 //   length. A new entry blanks the buffer and ctx.dataEntry. A further line
-//   added to an entry of 10000 characters ends the run with fatal error "L";
+//   added to an entry of 10000 characters raises SourceError "L";
 //   the line before it may run past 10000, into the buffer's spare room.
 // - putWorkRecord/getWorkRecord move ctx.workRecord to and from the work
 //   file (FILE2); at its end endOfWork is set and the record is all blanks.
 #pragma once
+
+#include <cstdint>
+
+#include "files/run_flow.h"
 
 struct RunContext;
 
@@ -40,7 +47,18 @@ struct WorkRecord {
 };
 
 void readCard(RunContext& ctx);
+// readCard; at the end of the input the run ends with source error "K".
+void readRequiredCard(RunContext& ctx);
+// Ends the run with a source error on the line in hand.
+[[noreturn]] void raiseSourceError(const RunContext& ctx, char letter);
 void writeLine(RunContext& ctx);
+// The sequence field of the count-th line written: the count's digits (its
+// first five at most) right-justified with leading zeros, then "0"; so
+// 000010 ... 999990 for lines 1-99999, then 100000 for lines 100000-100009,
+// 100010 for 100010-100019, and so on.
+void putSequenceField(std::uint64_t count, char (&field)[6]);
+// The line count starts again from 0 here (sixteen digits).
+constexpr std::uint64_t kSequenceWrap = 10'000'000'000'000'000ull;
 void writeUnnumbered(RunContext& ctx);
 void copyCard(RunContext& ctx);
 // First column after the last non-blank character among columns 1-81.
@@ -48,5 +66,5 @@ int textEnd(const RunContext& ctx);
 void putWorkRecord(RunContext& ctx);
 void getWorkRecord(RunContext& ctx);
 void gatherEntryText(RunContext& ctx);
-// Polls the keyboard; Esc cancels the run.
+// Polls the keyboard; Esc cancels the run (RunCancelled).
 void pollKeyboard(RunContext& ctx);

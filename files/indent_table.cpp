@@ -53,6 +53,8 @@ void buildIndentIndex(IndentTable& table) {
   int count = 0;
   while (count < kIndentSlots && !isEndMark(table.slots[count])) ++count;
   for (auto& first : table.firstSingle) first = kIndentSlots;
+  for (bool& begins : table.beginsKey) begins = false;
+  for (int i = 0; i < count; ++i) table.beginsKey[static_cast<unsigned char>(table.slots[i].key[0])] = true;
   // Counting sort by the pair of first characters keeps file order inside
   // each pair.
   static_assert(kIndentSlots <= 256, "slot numbers are kept in one byte");

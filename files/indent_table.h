@@ -39,7 +39,14 @@ struct IndentTable {
   std::uint16_t pairKey[kIndentSlots];  // first key byte * 256 + second key byte
   std::uint8_t pairSlot[kIndentSlots];
   std::uint16_t firstSingle[256];       // slot number, or kIndentSlots when none
+  bool beginsKey[256];                  // some entry's key begins with byte c
 };
+
+// False when no entry of an indexed table can match text that begins with c,
+// so that a lookup there is bound to fail; always true without the index.
+inline bool mayBeginKey(const IndentTable& table, char c) {
+  return !table.indexed || table.beginsKey[static_cast<unsigned char>(c)];
+}
 
 struct IndentLookup {
   bool found = false;

@@ -34,23 +34,103 @@ int keepRegular(int fd) {
   return fd;
 }
 
+// The locks are open file description locks over the whole file
+// (F_OFD_SETLK). They belong to the open file, not to the process: closing
+// some other descriptor of the same file does not drop them (as it would a
+// classic fcntl lock), two opens in one process exclude each other as two
+// processes do, and a shared lock is turned into an exclusive one in one
+// step, never released on the way (flock may do that). The kernel releases
+// them when the descriptor is closed or the process ends, however it ends.
+enum class Lock { Held, Conflict };
+
+Lock lockWhole(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end of the file, however long it grows
+  for (;;) {
+    if (fcntl(fd, F_OFD_SETLK, &lock) == 0) return Lock::Held;
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EACCES) return Lock::Conflict;
+    // A file system without locks (or a host without this kind): the file
+    // is used unlocked rather than refused.
+    return Lock::Held;
+  }
+}
+
+// The locked descriptor is still the file the path names: the run that held
+// it may have erased (or replaced) it between our open and our lock.
+bool stillNamed(int fd, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  if (fstat(fd, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Host errors that say the file is there but may not be written.
+bool writeRefused(int error) { return error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY; }
+
+// Attempts at opening a file whose name kept changing under its lock.
+constexpr int kOpenAttempts = 8;
+
 class PosixFileSystem final : public HostFileSystem {
  public:
   PosixFileSystem() { ignoreFileSizeSignal(); }
 
   int openExisting(const std::string& path) override {
     if (!usable(path)) return -1;
-    return keepRegular(::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC));
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+      int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd < 0 && writeRefused(errno)) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      fd = keepRegular(fd);
+      if (fd < 0) return -1;
+      if (lockWhole(fd, F_RDLCK) == Lock::Conflict) {
+        ::close(fd);
+        return kInUse;
+      }
+      if (stillNamed(fd, path)) return fd;
+      ::close(fd);
+    }
+    return kInUse;
   }
 
   int create(const std::string& path) override {
     if (!usable(path)) return -1;
-    // Refuse a non-regular target before O_TRUNC can touch it.
+    // Refuse a non-regular target before opening it.
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return -1;
-    return keepRegular(
-        ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+      // Opened without O_TRUNC: an existing file is emptied only under the
+      // exclusive lock, so a file another run uses is left as it is.
+      int fd = keepRegular(::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+      if (fd < 0) return -1;
+      if (lockWhole(fd, F_WRLCK) == Lock::Conflict) {
+        ::close(fd);
+        return kInUse;
+      }
+      if (!stillNamed(fd, path)) {
+        ::close(fd);
+        continue;
+      }
+      int done;
+      do done = ::ftruncate(fd, 0); while (done != 0 && errno == EINTR);
+      if (done != 0) {
+        ::close(fd);
+        return -1;
+      }
+      return fd;
+    }
+    return kInUse;
   }
+
+  int beginWriting(int handle) override {
+    const int flags = fcntl(handle, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return -1;
+    return lockWhole(handle, F_WRLCK) == Lock::Held ? 0 : kInUse;
+  }
+
+  bool rewind(int handle) override { return ::lseek(handle, 0, SEEK_SET) == 0; }
 
   long read(int handle, std::uint8_t* buffer, std::size_t size) override {
     std::size_t done = 0;

@@ -1,5 +1,6 @@
 // Record-file layer: block buffers, line packing and unpacking, the failure
-// messages, and the identities of the host files a run has opened.
+// messages, and the identities of the host files a run has opened (with the
+// handles it keeps on the files it created).
 #include "files/record_file.h"
 
 #include <cstring>
@@ -30,6 +31,11 @@ struct RecordFile {
   bool blockLoaded = false;
   bool endOfFile = false;
   int handle = -1;
+  // The handle is one the run keeps on a file it created: CLOSE leaves it
+  // open (and the file locked) for the next OPEN.
+  bool kept = false;
+  // PUT may write through the handle (its lock is the exclusive kind).
+  bool writeReady = false;
   int position = 0;
   // Bytes of the loaded block that came from the file (512 but for a short
   // last block).
@@ -49,6 +55,12 @@ struct RecordFile {
 struct Identity {
   std::uint64_t device;
   std::uint64_t inode;
+  // A file the run created: its handle, kept open from the OPEN that created
+  // it until DELETE erases it or the layer ends, so that no other run takes
+  // the file over between a CLOSE and the next OPEN. -1 for other files.
+  int kept;
+  // The file number that has the kept handle open, 0 while none has.
+  int openAs;
 };
 
 // Blocks that PUT has finished, in the order they were finished, with the
@@ -122,24 +134,34 @@ struct RecordFiles::State {
 
   RecordFile& file(int n) { return files[n - 1]; }
 
-  bool inUse(const Identity& id) const {
+  Identity* find(const Identity& id) {
     for (int i = 0; i < usedCount; ++i)
-      if (used[i].device == id.device && used[i].inode == id.inode) return true;
-    return false;
+      if (used[i].device == id.device && used[i].inode == id.inode) return &used[i];
+    return nullptr;
   }
 
-  void remember(const Identity& id) {
-    if (inUse(id) || usedCount == kMaxIdentities) return;
+  // Records a file the run has opened; false when the list is full.
+  bool remember(const Identity& id) {
+    if (find(id)) return true;
+    if (usedCount == kMaxIdentities) return false;
     used[usedCount++] = id;
+    return true;
   }
 
-  void forget(const Identity& id) {
-    for (int i = 0; i < usedCount; ++i) {
-      if (used[i].device == id.device && used[i].inode == id.inode) {
-        used[i] = used[--usedCount];
-        return;
-      }
-    }
+  // Drops the file from the list; a kept handle that no file number has open
+  // is closed (one that is open is closed by its CLOSE).
+  void forget(HostFileSystem& fs, const Identity& id) {
+    Identity* at = find(id);
+    if (!at) return;
+    if (at->kept >= 0 && at->openAs == 0) fs.close(at->kept);
+    *at = used[--usedCount];
+  }
+
+  // The entry whose kept handle this is, or nullptr.
+  Identity* keeping(int handle) {
+    for (int i = 0; i < usedCount; ++i)
+      if (used[i].kept == handle) return &used[i];
+    return nullptr;
   }
 };
 
@@ -299,6 +321,8 @@ RecordFiles::~RecordFiles() {
   }
   for (RecordFile& f : state_->files)
     if (f.open) fileSystem_.close(f.handle);
+  for (int i = 0; i < state_->usedCount; ++i)
+    if (state_->used[i].kept >= 0 && state_->used[i].openAs == 0) fileSystem_.close(state_->used[i].kept);
   delete state_;
 }
 
@@ -346,17 +370,34 @@ void RecordFiles::OPEN(int n, char disposition) {
   RecordFile& f = state_->file(n);
   if (f.open) fail("Duplicate OPEN For FILE1", n);
   std::string path = pathOf(f);
-  Identity id{};
+  Identity id{0, 0, -1, 0};
+  const bool named = fileSystem_.identify(path, id.device, id.inode);
+  Identity* known = named ? state_->find(id) : nullptr;
   if (disposition == 'O') {
-    f.handle = fileSystem_.openExisting(path);
-    if (f.handle < 0) fail("FILE1 Dataset Not Found", n);
+    if (known && known->kept >= 0 && known->openAs == 0 && fileSystem_.rewind(known->kept)) {
+      // A file this run created and still holds: opened again through the
+      // handle it kept.
+      f.handle = known->kept;
+      known->openAs = n;
+      f.kept = true;
+      f.writeReady = true;
+    } else {
+      f.handle = fileSystem_.openExisting(path);
+      if (f.handle == HostFileSystem::kInUse) fail("FILE1 Dataset In Use", n);
+      if (f.handle < 0) fail("FILE1 Dataset Not Found", n);
+      f.kept = false;
+      f.writeReady = false;
+      if (named && !known) state_->remember(id);
+    }
   } else {
-    if (fileSystem_.identify(path, id.device, id.inode) && state_->inUse(id))
-      fail("FILE1 Dataset In Use", n);
+    if (known) fail("FILE1 Dataset In Use", n);
     f.handle = fileSystem_.create(path);
+    if (f.handle == HostFileSystem::kInUse) fail("FILE1 Dataset In Use", n);
     if (f.handle < 0) fail("No Space For FILE1", n);
+    f.writeReady = true;
+    Identity created{0, 0, f.handle, n};
+    f.kept = fileSystem_.identify(path, created.device, created.inode) && state_->remember(created);
   }
-  if (fileSystem_.identify(path, id.device, id.inode)) state_->remember(id);
   f.open = true;
   f.written = false;
   f.blockLoaded = false;
@@ -438,6 +479,14 @@ void RecordFiles::PUT(int n, const char* area, int length) {
   checkNumberAfterQueue(fileSystem_, q, state_->files, n);
   RecordFile& f = state_->file(n);
   if (!f.open) failAfterQueue(fileSystem_, q, state_->files, "PUT Issued For Unopened FILE1", n);
+  if (!f.writeReady) {
+    // An old file is written only once this run alone may use it, and never
+    // through a handle that was opened for reading only.
+    const int ready = fileSystem_.beginWriting(f.handle);
+    if (ready == HostFileSystem::kInUse) failAfterQueue(fileSystem_, q, state_->files, "FILE1 Dataset In Use", n);
+    if (ready < 0) failAfterQueue(fileSystem_, q, state_->files, "FILE1 PUT Out Of Space", n);
+    f.writeReady = true;
+  }
   if (length < 0) length = 0;
   // The line's characters (up to an embedded CR, which is the line's own CR),
   // then CR LF or only LF.
@@ -472,8 +521,13 @@ void RecordFiles::CLOSE(int n) {
     f.buffer[f.position] = kCtrlZ;
     writeBlock(fileSystem_, f, n, f.position + 1);
   }
-  fileSystem_.close(f.handle);
+  Identity* keeping = f.kept ? state_->keeping(f.handle) : nullptr;
+  if (keeping)
+    keeping->openAs = 0;  // stays open, and the file locked, until DELETE
+  else
+    fileSystem_.close(f.handle);
   f.handle = -1;
+  f.kept = false;
   f.open = false;
   f.written = false;
   f.blockLoaded = false;
@@ -486,9 +540,12 @@ void RecordFiles::DELETE(int n) {
   RecordFile& f = state_->file(n);
   if (f.open) return;
   std::string path = pathOf(f);
-  Identity id{};
-  if (fileSystem_.identify(path, id.device, id.inode)) state_->forget(id);
+  Identity id{0, 0, -1, 0};
+  const bool named = fileSystem_.identify(path, id.device, id.inode);
+  // Erased before a kept handle lets go of it, so that no other run can
+  // open the file in between and lose it.
   fileSystem_.remove(path);
+  if (named) state_->forget(fileSystem_, id);
 }
 
 bool RecordFiles::isOpen(int n) const {

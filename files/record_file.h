@@ -18,6 +18,14 @@
 //
 // No file of a run overwrites another: OPEN 'N' of a host file the run has
 // already opened (same device and inode) fails with "FILEn Dataset In Use".
+// Nor do two runs side by side: an open file is locked (see HostFileSystem),
+// shared by OPEN 'O' and exclusive for OPEN 'N' and for the first PUT to an
+// old file, and an OPEN or PUT whose lock another run's conflicts with fails
+// with "FILEn Dataset In Use", leaving the file as it was. A file the run
+// created stays locked from its OPEN 'N' until DELETE erases it or the layer
+// ends, across its CLOSE and later OPENs. OPEN 'O' opens a file that may not
+// be written for reading only; a PUT to it fails with "FILEn PUT Out Of
+// Space".
 // GET and PUT allocate nothing; each file number has one fixed 512-byte buffer
 // (and a fixed read-ahead area: reading asks the host for 32 blocks at once),
 // and one fixed queue of 32 full blocks serves all three.

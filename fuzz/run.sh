@@ -15,6 +15,7 @@ case "$target" in
   fuzz_dialog) kind=dialog ;;
   *) echo "unknown fuzz target $target" >&2; exit 2 ;;
 esac
+bash scripts/deps.sh fuzz </dev/null
 cmake -S . -B "$dir" -DZR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$dir" -j "$(nproc)" --target "$target"
 corpus=$(mktemp -d)

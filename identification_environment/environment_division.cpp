@@ -1,13 +1,11 @@
 #include "identification_environment/environment_division.h"
 
-#include "data_division/data_division.h"
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/file_control.h"
 #include "identification_environment/identification_division.h"
 #include "identification_environment/pass_through.h"
-#include "procedure_division/procedure_scan.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -17,11 +15,16 @@ void writeHeader(RunContext& ctx, const char* text) {
   writeLine(ctx);
 }
 
-// Reads the next line, copying pass-through lines on the way; ends the run
-// with "K" at end of input.
+// Reads the next line, copying pass-through lines on the way; raises "K" at
+// the end of the input.
 void readSignificant(RunContext& ctx) {
+  const bool extended = isExtended(ctx.options);
   for (;;) {
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
+    if (extended && beginsCopyStatement(ctx.currentCard)) {
+      copyStatementThrough(ctx);
+      continue;
+    }
     if (!isPassThrough(ctx.currentCard)) return;
     copyCard(ctx);
   }
@@ -44,7 +47,7 @@ void computerParagraph(RunContext& ctx) {
   writeLine(ctx);
 }
 
-[[noreturn]] void ioControlParagraph(RunContext& ctx) {
+Stage ioControlParagraph(RunContext& ctx) {
   writeHeader(ctx, "I-O-CONTROL.");
   writeLine(ctx);
   for (int c = 8; c <= 19; ++c) ctx.currentCard.at(c) = ' ';
@@ -52,26 +55,32 @@ void computerParagraph(RunContext& ctx) {
   for (;;) {
     readSignificant(ctx);
     const CardImage& card = ctx.currentCard;
-    if (card.has(8, "DATA DIVISION")) dataDivision(ctx);
-    if (card.has(8, "PROCEDURE DIVISION")) scanProcedureDivision(ctx);
+    if (card.has(8, "DATA DIVISION")) return Stage::DataDivision;
+    if (card.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
     if (!card.blank(8, 72)) copyCard(ctx);
   }
 }
 
-[[noreturn]] void inputOutputSection(RunContext& ctx) {
+Stage inputOutputSection(RunContext& ctx) {
   writeHeader(ctx, "INPUT-OUTPUT SECTION.");
   readSignificant(ctx);
-  if (ctx.currentCard.has(8, "I-O-CONTROL.")) fatalError(ctx, 'F');
-  if (!ctx.currentCard.has(8, "FILE-CONTROL.")) fatalError(ctx, 'C');
+  if (isExtended(ctx.options)) {
+    // FILE-CONTROL may be left out.
+    if (ctx.currentCard.has(8, "I-O-CONTROL.")) return ioControlParagraph(ctx);
+    if (ctx.currentCard.has(8, "DATA DIVISION")) return Stage::DataDivision;
+    if (ctx.currentCard.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
+  }
+  if (ctx.currentCard.has(8, "I-O-CONTROL.")) raiseSourceError(ctx, 'F');
+  if (!ctx.currentCard.has(8, "FILE-CONTROL.")) raiseSourceError(ctx, 'C');
 
   fileControlParagraph(ctx);
   writeLine(ctx);
-  if (ctx.currentCard.has(8, "I-O-CONTROL.")) ioControlParagraph(ctx);
-  if (ctx.currentCard.has(8, "DATA DIVISION.")) dataDivision(ctx);
-  scanProcedureDivision(ctx);
+  if (ctx.currentCard.has(8, "I-O-CONTROL.")) return ioControlParagraph(ctx);
+  if (ctx.currentCard.has(8, "DATA DIVISION.")) return Stage::DataDivision;
+  return Stage::ProcedureScan;
 }
 
-[[noreturn]] void configurationSection(RunContext& ctx) {
+Stage configurationSection(RunContext& ctx) {
   writeHeader(ctx, "CONFIGURATION SECTION.");
   for (;;) {
     readSignificant(ctx);
@@ -80,9 +89,13 @@ void computerParagraph(RunContext& ctx) {
       computerParagraph(ctx);
       continue;
     }
-    if (card.has(8, "INPUT-OUTPUT SECTION.")) inputOutputSection(ctx);
-    if (card.has(8, "DATA DIVISION.")) dataDivision(ctx);
-    if (card.has(8, "PROCEDURE DIVISION")) fatalError(ctx, 'G');
+    if (card.has(8, "INPUT-OUTPUT SECTION.")) return inputOutputSection(ctx);
+    if (card.has(8, "DATA DIVISION.")) return Stage::DataDivision;
+    if (card.has(8, "PROCEDURE DIVISION")) {
+      // The Data Division may be left out.
+      if (isExtended(ctx.options)) return Stage::ProcedureScan;
+      raiseSourceError(ctx, 'G');
+    }
     // SPECIAL-NAMES with its entries, and any other line, stands as it is.
     copyCard(ctx);
   }
@@ -90,7 +103,7 @@ void computerParagraph(RunContext& ctx) {
 
 }  // namespace
 
-void environmentDivision(RunContext& ctx) {
+Stage environmentDivision(RunContext& ctx) {
   if (!ctx.identificationWritten) {
     writeIdentificationBlock(ctx);
     ctx.identificationWritten = true;
@@ -102,9 +115,10 @@ void environmentDivision(RunContext& ctx) {
     readSignificant(ctx);
     const CardImage& card = ctx.currentCard;
     if (card.has(8, "ENVIRONMENT DIVISION.")) continue;
-    if (card.has(8, "CONFIGURATION SECTION")) configurationSection(ctx);
-    if (card.has(8, "INPUT-OUTPUT SECTION")) inputOutputSection(ctx);
-    if (card.has(8, "DATA DIVISION")) dataDivision(ctx);
-    fatalError(ctx, 'E');
+    if (card.has(8, "CONFIGURATION SECTION")) return configurationSection(ctx);
+    if (card.has(8, "INPUT-OUTPUT SECTION")) return inputOutputSection(ctx);
+    if (card.has(8, "DATA DIVISION")) return Stage::DataDivision;
+    if (isExtended(ctx.options) && card.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
+    raiseSourceError(ctx, 'E');
   }
 }

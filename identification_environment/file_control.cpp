@@ -1,6 +1,7 @@
 #include "identification_environment/file_control.h"
 
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/paragraph_text.h"
 #include "identification_environment/pass_through.h"
 #include "identification_environment/select_entry.h"
@@ -42,9 +43,13 @@ void fileControlParagraph(RunContext& ctx) {
   startParagraphText(text);
   packed.reset();
   for (;;) {
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
     const CardImage& card = ctx.currentCard;
     // Comment and COPY lines come out before all the rebuilt entries.
+    if (isExtended(ctx.options) && beginsCopyStatement(card)) {
+      copyStatementThrough(ctx);
+      continue;
+    }
     if (isPassThrough(card)) {
       copyCard(ctx);
       continue;

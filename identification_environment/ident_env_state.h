@@ -13,7 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "files/card_image.h"
 
 struct IdentificationStore {
   char programId[8];
@@ -99,8 +102,29 @@ struct PackedEntries {
   }
 };
 
+// The Identification Division as the extended dialect keeps it: the
+// program's own PROGRAM-ID paragraph, each known paragraph's whole value
+// (all its lines), and the lines copied through (comment lines, COPY
+// statements, paragraphs without a rebuilt form), each kept after the part
+// of the block it followed in the source: 0 the division header, 1
+// PROGRAM-ID, 2-6 AUTHOR, INSTALLATION, DATE-WRITTEN, DATE-COMPILED,
+// SECURITY.
+struct ExtendedIdentification {
+  static constexpr int kSlots = 7;
+  std::string programId;  // the words after PROGRAM-ID., without the period
+  std::string values[5];
+  std::vector<CardImage> held[kSlots];
+
+  void clear() {
+    programId.clear();
+    for (std::string& v : values) v.clear();
+    for (std::vector<CardImage>& h : held) h.clear();
+  }
+};
+
 struct IdentEnvState {
   IdentificationStore identification;
+  ExtendedIdentification extendedIdentification;
   FileControlText fileControl;
   PackedEntries selectEntries;
 };

@@ -1,11 +1,12 @@
 #include "identification_environment/identification_division.h"
 
-#include "data_division/data_division.h"
+#include <string>
+#include <string_view>
+
 #include "files/card_io.h"
-#include "identification_environment/environment_division.h"
+#include "files/extended_lines.h"
 #include "identification_environment/pass_through.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
   while (column <= 72 && card.at(column) == ' ') ++column;
   if (column > 72) {
     if (!rule.fromNextLine) return false;
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
     if (!card.blank(8, 11)) return true;
     column = 12;
     while (column <= 72 && card.at(column) == ' ') ++column;
@@ -39,7 +40,8 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
   return false;
 }
 
-[[noreturn]] void remarks(RunContext& ctx, bool remarksParagraph) {
+// The rest of the division as remarks, up to the ENVIRONMENT DIVISION header.
+Stage remarks(RunContext& ctx, bool remarksParagraph) {
   writeIdentificationBlock(ctx);
   ctx.outputLine.clear();
   ctx.outputLine.put(8, "REMARKS.");
@@ -55,11 +57,11 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
       // nothing to keep
     } else if (card.has(8, "ENVIRONMENT DIVISION.")) {
       writeLine(ctx);
-      environmentDivision(ctx);
+      return Stage::Environment;
     } else {
       copyCard(ctx);
     }
-    readIdentEnvLine(ctx);
+    readRequiredCard(ctx);
   }
 }
 
@@ -80,6 +82,199 @@ bool blankField(const char* field, int size) {
   for (int i = 0; i < size; ++i)
     if (field[i] != ' ') return false;
   return true;
+}
+
+// The extended dialect's Identification Division. Nothing of it is dropped:
+// the program keeps its own PROGRAM-ID (a nested or following program, and
+// its END PROGRAM line, need it), each known paragraph keeps its whole
+// value, and every other line (comment lines, COPY statements, paragraphs
+// without a rebuilt form) is copied through after the part of the block it
+// followed. No line starts remarks.
+
+constexpr std::string_view kKnownNames[5] = {"AUTHOR.", "INSTALLATION.", "DATE-WRITTEN.", "DATE-COMPILED.",
+                                             "SECURITY."};
+// Output order of the known paragraphs (indexes into kKnownNames).
+constexpr int kBlockOrder[5] = {0, 2, 3, 1, 4};
+
+// Columns first..72 of the card with runs of blanks made one and the ends
+// trimmed, appended to `to` after one blank.
+void appendWords(std::string& to, const CardImage& card, int first) {
+  for (int column = first; column <= 72; ++column) {
+    char c = card.at(column);
+    if (c == ' ') {
+      if (!to.empty() && to.back() != ' ') to.push_back(' ');
+      continue;
+    }
+    to.push_back(c);
+  }
+  while (!to.empty() && to.back() == ' ') to.pop_back();
+  if (!to.empty()) to.push_back(' ');
+}
+
+void trimEnd(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+bool endsIdentification(const CardImage& card) {
+  return card.has(8, "ENVIRONMENT DIVISION") || card.has(8, "DATA DIVISION") ||
+         card.has(8, "PROCEDURE DIVISION");
+}
+
+// The paragraph name and its value from column 27; a value that does not fit
+// goes on at column 27 of further lines, broken at its blanks.
+void writeValue(RunContext& ctx, std::string_view name, std::string_view value) {
+  OutputLine& out = ctx.outputLine;
+  out.clear();
+  out.put(8, name);
+  int column = 27;
+  std::size_t at = 0;
+  while (at < value.size()) {
+    std::size_t end = value.find(' ', at);
+    if (end == std::string_view::npos) end = value.size();
+    std::string_view word = value.substr(at, end - at);
+    int length = static_cast<int>(word.size());
+    if (column > 27 && column + length - 1 > 72) {
+      writeLine(ctx);
+      column = 27;
+    }
+    if (column + length - 1 > 72) {
+      // A word longer than the room: cut into pieces of the room's width.
+      while (length > 0) {
+        int piece = length < 46 ? length : 46;
+        out.put(column, word.substr(0, static_cast<std::size_t>(piece)));
+        word.remove_prefix(static_cast<std::size_t>(piece));
+        length -= piece;
+        column += piece;
+        if (length > 0) {
+          writeLine(ctx);
+          column = 27;
+        }
+      }
+    } else {
+      out.put(column, word);
+      column += length;
+    }
+    ++column;
+    at = end + 1;
+  }
+  writeLine(ctx);
+}
+
+void writeHeld(RunContext& ctx, int slot) {
+  for (const CardImage& card : ctx.identEnv.extendedIdentification.held[slot]) {
+    std::memcpy(ctx.outputLine.text, card.text, kCardColumns);
+    writeLine(ctx);
+  }
+}
+
+void writeExtendedBlock(RunContext& ctx) {
+  ctx.identificationWritten = true;
+  const ExtendedIdentification& id = ctx.identEnv.extendedIdentification;
+  OutputLine& out = ctx.outputLine;
+  out.clear();
+  out.put(8, "IDENTIFICATION DIVISION.");
+  writeLine(ctx);
+  writeLine(ctx);
+  writeHeld(ctx, 0);
+
+  // The program's own name between quote characters, then what followed it
+  // (IS COMMON PROGRAM and the like); the run's name when the source has none.
+  std::string name, rest;
+  std::string_view words = id.programId;
+  std::size_t blank = words.find(' ');
+  name = std::string(words.substr(0, blank));
+  if (blank != std::string_view::npos) rest = std::string(words.substr(blank + 1));
+  if (name.size() >= 2 && (name.front() == '\'' || name.front() == '"') && name.back() == name.front())
+    name = name.substr(1, name.size() - 2);
+  if (name.empty()) {
+    name.assign(ctx.options.programName, sizeof ctx.options.programName);
+    trimEnd(name);
+  }
+  const char quote = ctx.options.quoteChar;
+  std::string value = std::string(1, quote) + name + std::string(1, quote);
+  if (!rest.empty()) value += " " + rest;
+  value += ".";
+  writeValue(ctx, "PROGRAM-ID.", value);
+  writeLine(ctx);
+  writeHeld(ctx, 1);
+
+  for (int k : kBlockOrder) {
+    std::string text = id.values[k];
+    trimEnd(text);
+    if (!text.empty()) {
+      if (text.back() != '.') text.push_back('.');
+      writeValue(ctx, kKnownNames[k], text);
+    }
+    writeHeld(ctx, 2 + k);
+  }
+}
+
+Stage extendedIdentificationDivision(RunContext& ctx) {
+  ExtendedIdentification& id = ctx.identEnv.extendedIdentification;
+  id.clear();
+  int slot = 0;
+  // Where the area-B lines of the paragraph in hand go: into a value (its
+  // index), into PROGRAM-ID (-2), or copied through as held lines (-1).
+  int value = -1;
+  bool inProgramId = false;
+  readRequiredCard(ctx);
+  for (;;) {
+    const CardImage& card = ctx.currentCard;
+    if (beginsCopyStatement(card)) {
+      // Held line for line up to its period.
+      CopyStatementScan scan;
+      scan.line(card);
+      id.held[slot].push_back(card);
+      while (!scan.ended) {
+        readRequiredCard(ctx);
+        scan.line(card);
+        id.held[slot].push_back(card);
+      }
+    } else if (isCommentLine(card) || isCopyLine(card)) {
+      id.held[slot].push_back(card);
+    } else if (endsIdentification(card)) {
+      break;
+    } else if (card.at(8) == ' ') {
+      if (inProgramId)
+        appendWords(id.programId, card, 8);
+      else if (value >= 0)
+        appendWords(id.values[value], card, 8);
+      else
+        id.held[slot].push_back(card);
+    } else if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION")) {
+      // the header is rebuilt
+    } else if (card.has(8, "PROGRAM-ID.")) {
+      slot = 1;
+      value = -1;
+      inProgramId = true;
+      id.programId.clear();
+      appendWords(id.programId, card, 19);
+    } else {
+      inProgramId = false;
+      value = -1;
+      for (int k = 0; k < 5; ++k) {
+        if (!card.has(8, kKnownNames[k])) continue;
+        value = k;
+        slot = 2 + k;
+        appendWords(id.values[k], card, 8 + static_cast<int>(kKnownNames[k].size()));
+        break;
+      }
+      if (value < 0) id.held[slot].push_back(card);
+    }
+    readRequiredCard(ctx);
+  }
+  trimEnd(id.programId);
+  if (!id.programId.empty() && id.programId.back() == '.') id.programId.pop_back();
+  trimEnd(id.programId);
+
+  writeExtendedBlock(ctx);
+  const CardImage& card = ctx.currentCard;
+  if (card.has(8, "ENVIRONMENT DIVISION")) {
+    writeLine(ctx);
+    return Stage::Environment;
+  }
+  if (card.has(8, "DATA DIVISION")) return Stage::DataDivision;
+  return Stage::ProcedureScan;
 }
 
 }  // namespace
@@ -124,7 +319,8 @@ void writeIdentificationBlock(RunContext& ctx) {
     if (!blankField(s.field, s.size)) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
-void identificationDivision(RunContext& ctx) {
+Stage identificationDivision(RunContext& ctx) {
+  if (isExtended(ctx.options)) return extendedIdentificationDivision(ctx);
   IdentificationStore& store = ctx.identEnv.identification;
   for (int i = 0; i < 8; ++i) store.programId[i] = ctx.options.programName[i];
 
@@ -148,13 +344,13 @@ void identificationDivision(RunContext& ctx) {
 
   bool lineInHand = false;
   for (;;) {
-    if (!lineInHand) readIdentEnvLine(ctx);
+    if (!lineInHand) readRequiredCard(ctx);
     lineInHand = false;
     const CardImage& card = ctx.currentCard;
 
     // zr612 turns only comment lines into remarks; its COPY and "++" lines
     // here are dropped like unknown lines.
-    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) remarks(ctx, false);
+    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) return remarks(ctx, false);
     if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION") || card.has(8, "PROGRAM-ID."))
       continue;
     bool collected = false;
@@ -166,8 +362,8 @@ void identificationDivision(RunContext& ctx) {
       }
     }
     if (collected) continue;
-    if (card.has(8, "REMARKS.")) remarks(ctx, true);
-    if (card.has(8, "ENVIRONMENT DIVISION.")) environmentDivision(ctx);
-    if (card.has(8, "DATA DIVISION.")) dataDivision(ctx);
+    if (card.has(8, "REMARKS.")) return remarks(ctx, true);
+    if (card.has(8, "ENVIRONMENT DIVISION.")) return Stage::Environment;
+    if (card.has(8, "DATA DIVISION.")) return Stage::DataDivision;
   }
 }

@@ -1,14 +1,11 @@
 // Pass-through lines of the Identification and Environment Divisions: the
-// lines that these divisions copy through unchanged wherever they meet them,
-// and the common "read or end with K" step of their loops.
+// lines that these divisions copy through unchanged wherever they meet them.
 //
 // isCommentLine: "*" or "/" in column 7. isPassThrough: a comment line, or
 // "COPY " in columns 12-16 or 16-20, or "++" in columns 12-13 or 16-17.
 #pragma once
 
 #include "files/card_image.h"
-
-struct RunContext;
 
 inline bool isCommentLine(const CardImage& card) {
   return card.at(7) == '*' || card.at(7) == '/';
@@ -20,5 +17,3 @@ inline bool isCopyLine(const CardImage& card) {
 
 inline bool isPassThrough(const CardImage& card) { return isCommentLine(card) || isCopyLine(card); }
 
-// readCard; at end of input the run ends with fatal error "K".
-void readIdentEnvLine(RunContext& ctx);

@@ -234,8 +234,8 @@ struct Cursor {
   void text(std::string_view t) {
     for (char c : t) put(c);
   }
-  void word(const SelectWord& w) {
-    const int n = w.length();
+  void word(const SelectWord& w) { word(w, w.length()); }
+  void word(const SelectWord& w, int n) {
     for (int i = 0; i < n; ++i) put(w.text[i]);
   }
   void put(char c) {
@@ -248,10 +248,22 @@ void putAt(OutputLine& out, int column, char c) {
   if (column >= 1 && column <= kOutputColumns) out.at(column) = c;
 }
 
+// How much of a word the first line writes: a quoted word ends at its
+// closing quote. (A shorter literal that a second SELECT or ASSIGN of the
+// sentence wrote over a longer one leaves the rest of the longer one in the
+// field, after that quote.)
+int firstLineLength(const SelectWord& w, char quote) {
+  const int n = w.length();
+  if (w.text[0] != quote) return n;
+  for (int i = 1; i < n; ++i)
+    if (w.text[i] == quote) return i + 1;
+  return n;
+}
+
 // Where the separator after a word of the first line goes: after the closing
 // quote of a quoted word, else at the first blank after its first column.
 int separatorColumn(const OutputLine& out, int column, const SelectWord& w, char quote) {
-  if (w.text[0] == quote) return column + w.length();
+  if (w.text[0] == quote) return column + firstLineLength(w, quote);
   int c = column + 1;
   while (c <= kOutputColumns && out.at(c) != ' ') ++c;
   return c;
@@ -421,13 +433,13 @@ void layOutSelectEntry(RunContext& ctx, const SelectEntry& e) {
   const int nameColumn = e.optional ? 28 : 19;
   out.put(12, e.optional ? "SELECT OPTIONAL " : "SELECT ");
   Cursor name{out, nameColumn};
-  name.word(e.fileName);
+  name.word(e.fileName, firstLineLength(e.fileName, quote));
   const int comma = separatorColumn(out, nameColumn, e.fileName, quote);
   putAt(out, comma, ',');
   Cursor assign{out, comma + 2};
   assign.text("ASSIGN TO ");
   const int assignColumn = assign.column;
-  assign.word(e.assignment);
+  assign.word(e.assignment, firstLineLength(e.assignment, quote));
   putAt(out, separatorColumn(out, assignColumn, e.assignment, quote), laterFrom[0] ? ',' : '.');
   writeLine(ctx);
 

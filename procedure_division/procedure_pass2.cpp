@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include "files/extended_lines.h"
+
 #include "procedure_division/relabel.h"
 #include "procedure_division/statement_layout.h"
 #include "procedure_division/work_record.h"
+#include "files/card_io.h"
 #include "run/run_context.h"
-#include "run/run_driver.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ void appendCharacter(RunContext& ctx, char c) {
   ProcedureState& ps = ctx.procedure;
   ps.statementText[ps.statementLength++] = c;
   if (c == ctx.options.quoteChar) ps.literalOpen = !ps.literalOpen;
-  if (ps.statementLength >= kStatementLimit) fatalError(ctx, 'M');
+  if (ps.statementLength >= kStatementLimit) raiseSourceError(ctx, 'M');
 }
 
 // A continuation line without a quote: the seven-line error block, written
@@ -151,7 +153,7 @@ bool layOutWorkRecord(RunContext& ctx) {
   return true;
 }
 
-void layoutProcedureDivision(RunContext& ctx) {
+Stage layoutProcedureDivision(RunContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   ctx.files.OPEN(2, 'O');
   ctx.workStatus = ' ';
@@ -163,5 +165,9 @@ void layoutProcedureDivision(RunContext& ctx) {
     getWorkRecord(ctx);
     if (ctx.endOfWork || !layOutWorkRecord(ctx)) break;
   }
-  finishRun(ctx);
+  layOutStatements(ctx);
+  // The extended dialect's pass 1 stops before the end of the input where
+  // a further program begins.
+  if (isExtended(ctx.options) && !ctx.endOfInput) return Stage::NextProgram;
+  return Stage::End;
 }

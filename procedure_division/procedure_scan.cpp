@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "procedure_division/procedure_pass2.h"
+#include "files/extended_lines.h"
 #include "procedure_division/work_record.h"
 #include "run/run_context.h"
 
@@ -198,6 +198,25 @@ void handleOrdinaryLine(RunContext& ctx) {
   }
 }
 
+// Extended dialect: a COPY statement is copied through line for line, as
+// copied lines (type 5), up to its period.
+void copyStatementRecords(RunContext& ctx) {
+  CopyStatementScan scan;
+  for (;;) {
+    scan.line(ctx.currentCard);
+    putLineRecord(ctx, kCopiedRecord, ' ');
+    if (scan.ended) return;
+    readCard(ctx);
+    if (ctx.endOfInput) return;
+  }
+}
+
+bool isProgramStart(const CardImage& card) {
+  return card.at(7) == ' ' && (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION"));
+}
+
+bool isEndProgram(const CardImage& card) { return card.at(7) == ' ' && card.has(8, "END PROGRAM "); }
+
 }  // namespace
 
 void scanProcedureLine(RunContext& ctx) {
@@ -225,7 +244,7 @@ void scanProcedureLine(RunContext& ctx) {
   handleOrdinaryLine(ctx);
 }
 
-void scanProcedureDivision(RunContext& ctx) {
+Stage scanProcedureDivision(RunContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   ctx.keepBlankLines = false;
   ctx.outputLine.clear();
@@ -245,9 +264,27 @@ void scanProcedureDivision(RunContext& ctx) {
   ps.noteParagraph = false;
   ctx.deliverEjectLines = true;
 
+  // In the extended dialect the division of one program ends at the next
+  // program's Identification Division header (kept in hand) or at its END
+  // PROGRAM line (kept as a header); the next program is reformatted after
+  // pass 2 as a program of its own.
+  const bool extended = isExtended(ctx.options);
   for (;;) {
     readCard(ctx);
     if (ctx.endOfInput) break;
+    if (extended && !ps.noteMode) {
+      const CardImage& card = ctx.currentCard;
+      if (beginsCopyStatement(card)) {
+        copyStatementRecords(ctx);
+        if (ctx.endOfInput) break;
+        continue;
+      }
+      if (isProgramStart(card)) break;
+      if (isEndProgram(card)) {
+        scanProcedureLine(ctx);
+        break;
+      }
+    }
     scanProcedureLine(ctx);
   }
   ctx.deliverEjectLines = false;
@@ -255,5 +292,5 @@ void scanProcedureDivision(RunContext& ctx) {
   putRecord(ctx);
   ctx.files.CLOSE(2);
   sortParagraphsByName(ctx);
-  layoutProcedureDivision(ctx);
+  return Stage::ProcedureLayout;
 }

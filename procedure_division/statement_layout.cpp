@@ -89,7 +89,7 @@ StatementLayout::Step StatementLayout::copyCharacter() {
   s_.sentenceStart = false;
   const char c = current();
   s_.line[s_.position] = c;
-  const int limit = s_.inLiteralLayout ? literalLimit() : s_.rightLimit;
+  const int limit = (s_.inLiteralLayout ? literalLimit() : s_.rightLimit) + s_.lineShift;
   if (s_.position >= limit) return overflow();
   if (c == '.' && periodEndsHere()) {
     if (!s_.inLiteralLayout) {
@@ -102,7 +102,33 @@ StatementLayout::Step StatementLayout::copyCharacter() {
   }
   ++pos_;
   ++s_.position;
+  copyPlainRun();
   return atEnd() ? Step::Done : Step::Next;
+}
+
+// The characters that would each only be copied by step 3 go in at once: in
+// a literal those up to its closing quote, outside one those up to the next
+// blank, period or quote, or up to where a key of the table in use could
+// begin (the lookup would fail everywhere else); and always only those
+// that stay below the limit, which the step itself deals with.
+void StatementLayout::copyPlainRun() {
+  int p = pos_;
+  int at = s_.position;
+  if (s_.inLiteralLayout) {
+    const int limit = literalLimit() + s_.lineShift;
+    while (p < length_ && at < limit && text_[p] != quote_) s_.line[at++] = text_[p++];
+  } else {
+    const IndentTable& table = activeTable();
+    const int limit = s_.rightLimit + s_.lineShift;
+    while (p < length_ && at < limit) {
+      const char c = text_[p];
+      if (c == ' ' || c == '.' || c == quote_ || mayBeginKey(table, text_[p - 1])) break;
+      s_.line[at++] = c;
+      ++p;
+    }
+  }
+  pos_ = p;
+  s_.position = at;
 }
 
 // Step 4: the character just placed does not fit; it is taken off the line
@@ -145,14 +171,18 @@ StatementLayout::Step StatementLayout::moveWordLeft() {
   int ahead = 1;
   while (pos_ + ahead < length_ && text_[pos_ + ahead] != ' ' && text_[pos_ + ahead] != quote_)
     ++ahead;
+  const int firstAt = first - s_.lineShift;  // where the word now begins
   int target = s_.rightLimit - (placed + ahead);
-  if (target > first) target = first;
+  if (target > firstAt) target = firstAt;
   if (target < minimumPosition()) target = minimumPosition();
   s_.breakLine = -1;
-  if (target < first) {
-    std::memmove(s_.line + target, s_.line + first, static_cast<std::size_t>(placed));
-    std::memset(s_.line + target + placed, ' ', static_cast<std::size_t>(first - target));
-    s_.position = target + placed;
+  if (target < firstAt) {
+    const int shift = target < 0 ? -target : 0;
+    const int to = target + shift;
+    std::memmove(s_.line + to, s_.line + first, static_cast<std::size_t>(placed));
+    std::memset(s_.line + to + placed, ' ', static_cast<std::size_t>(first - to));
+    s_.lineShift = shift;
+    s_.position = to + placed;
     return Step::CopyCharacter;
   }
   writeStatementLine();
@@ -193,6 +223,7 @@ int StatementLayout::indentation() const {
 void StatementLayout::startLine(int position) {
   std::memset(s_.line, ' ', kStatementLinePositions);
   s_.position = position;
+  s_.lineShift = 0;
   ++s_.lineSerial;
 }
 
@@ -221,14 +252,15 @@ void StatementLayout::writeStatementLine() {
 }
 
 // Copies the StatementLine into the OutputLine: at column 12, or at column
-// 16 when a label is pending or the B margin is 16 (zr611); a label that
-// stands in columns 8-15 is never overwritten.
+// 16 when a label is pending or the B margin is 16 (zr611), less the columns
+// a too long word moved the line left; a label that stands in columns 8-15
+// is never overwritten.
 void StatementLayout::placeLine() {
   OutputLine& out = ctx_.outputLine;
   if (zr612_) {
     std::memcpy(out.text + 11, s_.line, kWideLimit);
   } else if (s_.labelPending || ctx_.options.procedureBMargin == 16) {
-    std::memcpy(out.text + 15, s_.line, kNarrowLimit);
+    std::memcpy(out.text + 15 - s_.lineShift, s_.line, static_cast<std::size_t>(kNarrowLimit + s_.lineShift));
   } else {
     const int from = out.blank(8, 11) ? 0 : 4;
     std::memcpy(out.text + 11 + from, s_.line + from, static_cast<std::size_t>(kWideLimit - from));
@@ -236,9 +268,12 @@ void StatementLayout::placeLine() {
   s_.labelPending = false;
 }
 
-// Columns 12-15 of a zr611 line that carries a label belong to the label.
+// The leftmost position a too long word may move to: never left of column
+// 12, and columns 12-15 of a zr611 line that carries a label belong to the
+// label. After B margin 16 (position 0 in column 16) that is -4.
 int StatementLayout::minimumPosition() const {
-  if (zr612_ || s_.labelPending || ctx_.options.procedureBMargin == 16) return 0;
+  if (zr612_ || s_.labelPending) return 0;
+  if (ctx_.options.procedureBMargin == 16) return ctx_.outputLine.blank(8, 15) ? -4 : 0;
   return ctx_.outputLine.blank(8, 11) ? 0 : 4;
 }
 
@@ -289,8 +324,16 @@ void StatementLayout::skipBlanks() {
 
 // The lookup starts one position before the character at hand, so that a
 // key beginning with a blank matches only where a word begins.
+const IndentTable& StatementLayout::activeTable() const {
+  return s_.auxiliaryActive ? ctx_.auxiliaryTable : ctx_.primaryTable;
+}
+
 bool StatementLayout::lookUp() {
-  const IndentTable& table = s_.auxiliaryActive ? ctx_.auxiliaryTable : ctx_.primaryTable;
+  const IndentTable& table = activeTable();
+  if (!mayBeginKey(table, pos_ >= 1 ? text_[pos_ - 1] : ' ')) {
+    ctx_.lookup.found = false;
+    return false;
+  }
   if (pos_ >= 1) {
     findIndentEntry(table, text_ + pos_ - 1, length_ - pos_ + 1, ctx_.lookup);
   } else {

@@ -23,6 +23,10 @@ struct LayoutState {
   char line[kStatementLinePositions]{};
   int position = 0;        // where the next character goes
   long lineSerial = 0;     // counts the lines started, to tell lines apart
+  // Columns the line stands left of its place: a word too long for the room
+  // after B margin 16 may move into columns 12-15. Position p of the line
+  // then lies lineShift columns left of where it would otherwise go.
+  int lineShift = 0;
 
   // Sentence state (reset at every sentence start).
   int nestingLevel = 0;    // 0..5

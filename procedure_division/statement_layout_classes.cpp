@@ -152,7 +152,9 @@ StatementLayout::Step StatementLayout::class8() {
 }
 
 // A conditional phrase (AT END): one level deeper, its three words copied as
-// they stand, the text after them on the same line.
+// they stand, the text after them on the same line. The blank stepped over
+// after the words is not placed, so it is no break point: a later overflow
+// on the line goes back to the last blank the copy steps placed.
 StatementLayout::Step StatementLayout::class9() {
   flush();
   deeper();
@@ -161,7 +163,6 @@ StatementLayout::Step StatementLayout::class9() {
   copyTwoWords();
   copyWord();
   if (!atEnd()) {
-    if (text_[pos_] == ' ' && !s_.inLiteralLayout) recordBreak();
     ++pos_;
     ++s_.position;
   }
@@ -205,7 +206,7 @@ bool StatementLayout::placeWord(bool periodRule) {
     const int lead = current() == ' ' ? 1 : 0;
     int width = 0;
     for (int i = pos_ + lead; i < length_ && text_[i] != ' '; ++i) ++width;
-    if (s_.position + lead + width > s_.rightLimit) {
+    if (s_.position - s_.lineShift + lead + width > s_.rightLimit) {
       if (lineHoldsText()) {
         writeStatementLine();
         startLine(indentation());
@@ -214,7 +215,11 @@ bool StatementLayout::placeWord(bool periodRule) {
       if (s_.position + width > s_.rightLimit) {
         int target = s_.rightLimit - width;
         if (target < minimumPosition()) target = minimumPosition();
-        if (target < s_.position) s_.position = target;
+        if (target < s_.position) {
+          // The line is empty here: left of position 0 it moves as a whole.
+          s_.lineShift = target < 0 ? -target : 0;
+          s_.position = target + s_.lineShift;
+        }
       }
     }
   }
@@ -223,7 +228,7 @@ bool StatementLayout::placeWord(bool periodRule) {
     const char c = current();
     if (!first && c == ' ') break;
     first = false;
-    const int limit = s_.inLiteralLayout ? literalLimit() : s_.rightLimit;
+    const int limit = (s_.inLiteralLayout ? literalLimit() : s_.rightLimit) + s_.lineShift;
     if (s_.position >= limit) breakInsideWord();
     s_.line[s_.position] = c;
     if (c == quote_) {

@@ -22,6 +22,7 @@ class StatementLayout {
   void startSentence();
   Step lookAtCharacter();
   Step copyCharacter();
+  void copyPlainRun();
   Step overflow();
   Step moveWordLeft();
   Step endSentence();
@@ -71,6 +72,7 @@ class StatementLayout {
   void skipABlank();
   void skipBlanks();
   bool lookUp();
+  const IndentTable& activeTable() const;
   void deeper();
   void shallower();
   void savedShallower();

@@ -55,13 +55,13 @@ void Dialog::ask(std::string_view prompt, int column, int length, std::string_vi
   std::memset(answer_, ' ', sizeof answer_);
   std::memcpy(answer_, preset.data(), preset.size() < sizeof answer_ ? preset.size() : sizeof answer_);
   ctx_.console.showMessage(prompt);
-  if (!ctx_.console.acceptField(answer_, kMessageRow, column, length)) cancelRun(ctx_);
+  if (!ctx_.console.acceptField(answer_, kMessageRow, column, length)) throw RunCancelled{};
 }
 
 void Dialog::askFileName(std::string_view prompt, int column, int length, std::string_view preset,
                          char (&name)[kNameLength]) {
   ask(prompt, column, length, preset);
-  if (answer_[0] == '#') cancelRun(ctx_);
+  if (answer_[0] == '#') throw RunCancelled{};
   std::memset(name, ' ', sizeof name);
   for (int i = 0; i < kNameLength && answer_[i] != ' '; ++i) name[i] = answer_[i];
 }

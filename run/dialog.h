@@ -2,7 +2,7 @@
 // ctx.options, loading the indent tables (and in zr612 the labels table),
 // opening the input (FILE1, old) and output (FILE3, new) and naming the work
 // file (FILE2). Returns to the driver; a "#" answer or a closed keyboard
-// cancels the run (cancelRun), a file failure ends it in the record layer.
+// cancels the run (RunCancelled), a file failure ends it in the record layer.
 //
 // On return: every question is answered, "<title> Beginning Reiteration
 // Run" is the last message, the tables are loaded and FILE1 is closed in

@@ -46,12 +46,18 @@ struct RunContext {
   // bring its area-A text to column 8; the columns it emptied at the line's
   // end are no text of the line.
   int shiftedColumns = 0;
+  // Extended dialect: an EJECT line read outside the Procedure Division waits
+  // here for the next line, which the Procedure Division header is (it
+  // brings an EJECT line of its own, and the EJECT is dropped) or is not
+  // (the EJECT is written before that line is delivered).
+  bool ejectHeld = false;
+  CardImage heldEject;
   char inputStatus = ' ';
   // Input lines read so far (blank, EJECT and SKIP lines included): the
   // line number of currentCard in the input file.
   long inputLineNumber = 0;
   OutputLine outputLine;
-  DecimalField sequenceCounter = decimalZero();
+  std::uint64_t sequenceCounter = 0;  // lines written with a sequence number
 
   // Work file transfer.
   WorkRecord workRecord{};
@@ -71,7 +77,6 @@ struct RunContext {
   // Run-wide flags.
   bool identificationWritten = false;
   bool errorsFlagged = false;
-  char fatalCode = ' ';
 
   // Per-division working state.
   IdentEnvState identEnv;

@@ -1,4 +1,4 @@
-// Run driver: main pass, the three ends of a run and the closing sequence.
+// Run driver: the stage loop, the ends of a run and the closing sequence.
 #include "run/run_driver.h"
 
 #include <cstring>
@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "data_division/data_division.h"
+#include "data_division/file_section.h"
+#include "files/card_io.h"
+#include "files/extended_lines.h"
+#include "identification_environment/environment_division.h"
 #include "identification_environment/identification_division.h"
 #include "procedure_division/procedure_pass2.h"
 #include "procedure_division/procedure_scan.h"
@@ -40,7 +45,7 @@ void resetRun(RunContext& ctx) {
   ctx.outputLine.clear();
   ctx.endOfInput = false;
   ctx.inputStatus = ' ';
-  ctx.sequenceCounter = decimalZero();
+  ctx.sequenceCounter = 0;
   ctx.procedure.paragraphCounter = decimalZero();
 }
 
@@ -51,6 +56,16 @@ void putUnnumbered(RunContext& ctx) {
   ctx.outputLine.clear();
 }
 
+// The line in hand (after an early end of the input, the last line read),
+// then "TERMINATING WITH ERROR " with the letter in column 24.
+void writeFatalLines(RunContext& ctx, char letter) {
+  std::memcpy(ctx.outputLine.text, ctx.currentCard.text, kCardColumns);
+  putUnnumbered(ctx);
+  ctx.outputLine.put(1, "TERMINATING WITH ERROR ");
+  ctx.outputLine.at(24) = letter;
+  putUnnumbered(ctx);
+}
+
 void showEnd(RunContext& ctx, std::string_view text) {
   std::string message = ctx.programTitle();
   message += ' ';
@@ -58,100 +73,173 @@ void showEnd(RunContext& ctx, std::string_view text) {
   ctx.console.showMessage(message);
 }
 
-[[noreturn]] void procedureDivisionOnlyPass(RunContext& ctx) {
+// Procedure-Division-only mode: every line is copied up to the header.
+Stage beforeProcedure(RunContext& ctx) {
   if (!ctx.is612()) ctx.keepBlankLines = true;
   for (;;) {
-    readCard(ctx);
-    if (ctx.endOfInput) fatalError(ctx, 'K');
-    if (ctx.currentCard.has(8, "PROCEDURE DIVISION")) scanProcedureDivision(ctx);
+    readRequiredCard(ctx);
+    if (ctx.currentCard.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
     copyCard(ctx);
   }
 }
 
-[[noreturn]] void preIdentificationPass(RunContext& ctx) {
+// Only comment lines (zr611: also COPY and "++" lines) stand before the
+// header; anything else is source error "A".
+Stage beforeIdentification(RunContext& ctx) {
   for (;;) {
-    readCard(ctx);
-    if (ctx.endOfInput) fatalError(ctx, 'K');
+    readRequiredCard(ctx);
     const CardImage& card = ctx.currentCard;
     if (ctx.is612()) {
-      // Only comment lines may stand before the header; they are copied even
-      // when they hold the header text.
+      // Comment lines are copied even when they hold the header text.
       if (isCommentLine(card)) {
         copyCard(ctx);
         continue;
       }
-      if (isIdentificationHeader(card)) identificationDivision(ctx);
-      fatalError(ctx, 'A');
+      if (isIdentificationHeader(card)) return Stage::Identification;
+      raiseSourceError(ctx, 'A');
     }
-    if (isIdentificationHeader(card)) identificationDivision(ctx);
-    if (!isPassThroughLine(card)) fatalError(ctx, 'A');
+    if (isIdentificationHeader(card)) return Stage::Identification;
+    if (isExtended(ctx.options) && beginsCopyStatement(card)) {
+      copyStatementThrough(ctx);
+      continue;
+    }
+    if (!isPassThroughLine(card)) raiseSourceError(ctx, 'A');
+    copyCard(ctx);
+  }
+}
+
+// Extended dialect: after one program's pass 2, the line left in hand is
+// written, END PROGRAM and comment lines are copied, and the next program
+// starts with run state of its own (its Identification block, its labels).
+Stage nextProgram(RunContext& ctx) {
+  if (!ctx.outputLine.blank(1, kOutputColumns)) writeLine(ctx);
+  if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
+  bool inHand = isIdentificationHeader(ctx.currentCard);
+  for (;;) {
+    if (!inHand) {
+      readCard(ctx);
+      if (ctx.endOfInput) return Stage::End;
+    }
+    inHand = false;
+    const CardImage& card = ctx.currentCard;
+    if (card.at(7) == ' ' && isIdentificationHeader(card)) {
+      writeLine(ctx);
+      ctx.identificationWritten = false;
+      ctx.identEnv.identification.clear();
+      std::memcpy(ctx.identEnv.identification.programId, ctx.options.programName,
+                  sizeof ctx.identEnv.identification.programId);
+      return Stage::Identification;
+    }
+    if (isCommentLine(card)) {
+      copyCard(ctx);
+      continue;
+    }
+    // END PROGRAM of an enclosing program, or any other line: as it stands,
+    // after a blank line as a header.
+    writeLine(ctx);
     copyCard(ctx);
   }
 }
 
 }  // namespace
 
-void fatalError(RunContext& ctx, char code) {
-  ctx.fatalCode = code;
-  std::memcpy(ctx.outputLine.text, ctx.currentCard.text, kCardColumns);
-  putUnnumbered(ctx);
-  ctx.outputLine.put(1, "TERMINATING WITH ERROR ");
-  ctx.outputLine.at(24) = code;
-  putUnnumbered(ctx);
-  throw RunEnded{RunEnded::Fatal};
+Stage firstStage(const RunOptions& options) {
+  return options.procedureDivisionOnly ? Stage::BeforeProcedure : Stage::BeforeIdentification;
 }
 
-void cancelRun(RunContext&) { throw RunEnded{RunEnded::Cancelled}; }
+Stage runStage(RunContext& ctx, Stage stage) {
+  switch (stage) {
+    case Stage::BeforeIdentification: return beforeIdentification(ctx);
+    case Stage::BeforeProcedure: return beforeProcedure(ctx);
+    case Stage::Identification: return identificationDivision(ctx);
+    case Stage::Environment: return environmentDivision(ctx);
+    case Stage::DataDivision: return dataDivision(ctx);
+    case Stage::FileSection: return fileSection(ctx);
+    case Stage::WorkingStorage: return workingStorageSection(ctx);
+    case Stage::Linkage: return linkageSection(ctx);
+    case Stage::ReportSection: return reportSection(ctx);
+    case Stage::CommunicationSection: return communicationSection(ctx);
+    case Stage::ProcedureScan: return scanProcedureDivision(ctx);
+    case Stage::ProcedureLayout: return layoutProcedureDivision(ctx);
+    case Stage::NextProgram: return nextProgram(ctx);
+    case Stage::End: break;
+  }
+  return Stage::End;
+}
+
+void runStagesFrom(RunContext& ctx, Stage first) {
+  for (Stage stage = first; stage != Stage::End;) stage = runStage(ctx, stage);
+  finishRun(ctx);
+}
+
+void mainPass(RunContext& ctx) {
+  resetRun(ctx);
+  runStagesFrom(ctx, firstStage(ctx.options));
+}
+
+RunEnding endOf(RunContext& ctx, const std::function<void(RunContext&)>& body) {
+  RunEnding ending;
+  try {
+    body(ctx);
+  } catch (const SourceError& error) {
+    writeFatalLines(ctx, error.letter);
+    ending.how = RunEnding::Fatal;
+    ending.letter = error.letter;
+    ending.line = error.line;
+  } catch (const RunCancelled&) {
+    ending.how = RunEnding::Cancelled;
+  }
+  return ending;
+}
 
 void finishRun(RunContext& ctx) {
-  layOutStatements(ctx);
   writeLine(ctx);
   ctx.outputLine.put(8, "END-OF-SOURCE-LISTING.");
   writeLine(ctx);
   if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
   if (ctx.errorsFlagged || ctx.options.xrefAnswer != 'Y') ctx.files.DELETE(kWorkFile);
-  throw RunEnded{RunEnded::Finished};
 }
 
-int closeRun(RunContext& ctx, RunEnded::How how) {
+int closeRun(RunContext& ctx, const RunEnding& ending) {
   if (ctx.files.isOpen(kInputFile)) ctx.files.CLOSE(kInputFile);
   if (ctx.files.isOpen(kOutputFile)) ctx.files.CLOSE(kOutputFile);
-  if (ctx.errorsFlagged || how == RunEnded::Fatal) {
+  const bool cancelled = ending.how == RunEnding::Cancelled;
+  if (ctx.errorsFlagged || ending.how == RunEnding::Fatal) {
     showEnd(ctx, "Terminating With Error(s).");
-    return how == RunEnded::Cancelled ? 2 : 1;
+    return cancelled ? 2 : 1;
   }
   // The report needs the complete work file: only a run that reached its
   // normal end offers it.
-  if (how == RunEnded::Finished && ctx.options.xrefAnswer == 'Y') {
+  if (ending.how == RunEnding::Finished && ctx.options.xrefAnswer == 'Y') {
     try {
       writeXrefReport(ctx);
-    } catch (const RunEnded&) {
+    } catch (const RunCancelled&) {
       // A cancel at the report's question only skips the report.
     }
   }
   showEnd(ctx, "Finished.");
-  return how == RunEnded::Cancelled ? 2 : 0;
+  return cancelled ? 2 : 0;
 }
 
-void mainPass(RunContext& ctx) {
-  resetRun(ctx);
-  if (ctx.options.procedureDivisionOnly) procedureDivisionOnlyPass(ctx);
-  preIdentificationPass(ctx);
-}
-
-int runReformatter(RunContext& ctx) {
+RunEnding runWhole(RunContext& ctx, void (*start)(RunContext&)) {
   try {
-    try {
-      runDialog(ctx);
-      mainPass(ctx);
-    } catch (const RunEnded& ended) {
-      return closeRun(ctx, ended.how);
-    }
+    RunEnding ending = endOf(ctx, [start](RunContext& c) {
+      start(c);
+      mainPass(c);
+    });
+    ending.exitStatus = closeRun(ctx, ending);
+    return ending;
   } catch (const RecordFileFailure& failure) {
     ctx.console.showFailure(failure.what());
-    return 1;
+    RunEnding ending;
+    ending.how = RunEnding::FileFailure;
+    ending.failure = failure.what();
+    ending.exitStatus = 1;
+    return ending;
   }
 }
+
+int runReformatter(RunContext& ctx) { return runWhole(ctx, runDialog).exitStatus; }
 
 int runProgram(Variant variant) {
   ignoreFileSizeSignal();

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds the programs and starts one of them (zr611 unless "zr612" is given)
-# in build/try, a folder that holds the sample program SAMPLE.CBL with its
-# input data ORDERS.DAT, the shipped indent tables INDENT1.VRT and
-# INDENT2.VRT and a labels file LABELS.VRT. Answer the questions; the input
-# is SAMPLE.CBL.
-#   bash scripts/try.sh [zr611|zr612]
+# Installs what building needs (scripts/deps.sh), builds the programs and
+# starts one of them (zr611 unless "zr612" is given) in build/try, a folder
+# that holds the sample program SAMPLE.CBL with its input data ORDERS.DAT,
+# the shipped indent tables INDENT1.VRT and INDENT2.VRT and a labels file
+# LABELS.VRT. From a terminal, answer the questions; the input is SAMPLE.CBL.
+# When standard input is a pipe or a file, the program reads one answer per
+# line from it, as it always does:
+#   bash scripts/try.sh [zr611|zr612] [< sample/answers.txt]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-zr611}
@@ -13,8 +15,10 @@ case "$program" in
   *) echo "usage: $0 [zr611|zr612]" >&2; exit 64 ;;
 esac
 
-cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)" --target zr611 zr612
+# Nothing before the program itself reads standard input: it holds the answers.
+bash scripts/deps.sh build </dev/null
+cmake -S . -B build </dev/null >/dev/null
+cmake --build build -j "$(nproc)" --target zr611 zr612 </dev/null
 
 folder=build/try
 mkdir -p "$folder"
@@ -27,6 +31,10 @@ for table in INDENT1.VRT INDENT2.VRT; do
   fi
 done
 
-echo "In $PWD/$folder: input file SAMPLE.CBL; give the output a name such as OUT.CBL."
+if [ -t 0 ]; then
+  echo "In $PWD/$folder: input file SAMPLE.CBL; give the output a name such as OUT.CBL."
+else
+  echo "In $PWD/$folder: $program reads its answers from standard input."
+fi
 cd "$folder"
 exec "../$program"

@@ -96,26 +96,6 @@ std::vector<std::string> procedureProgram(const std::vector<std::string>& body) 
   return lines;
 }
 
-// Runs the program as the user nobody (for a root test run), with the time
-// limit of timeout(1); the folder is opened to that user first.
-e2e::RunResult runAsNobody(const std::string& program, const e2e::TempDir& dir, const std::string& answers) {
-  e2e::RunResult result;
-  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
-  e2e::writeFile(dir.file("ANSWERS"), answers);
-  std::string command = "cd '" + dir.path() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups timeout 10 '" +
-                        ZR_BINARY_DIR + "/" + program + "' < ANSWERS";
-  FILE* p = popen(command.c_str(), "r");
-  if (!p) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) result.transcript.append(buffer, n);
-  int status = pclose(p);
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.timedOut = result.exitStatus == 124;
-  EXPECT_FALSE(result.timedOut);
-  return result;
-}
-
 // A numbered output line: sequence number, text in columns 7-72, program name.
 std::string numbered(int sequence, const std::string& text, const std::string& program = "PROG") {
   char number[8];
@@ -467,8 +447,9 @@ TEST(BadInput, InputOrTableThatCannotBeOpened) {
       std::filesystem::permissions(path, std::filesystem::perms::none);
     }
     // Root opens every file: the unreadable case then runs as nobody.
-    auto r = how == "unreadable" && geteuid() == 0 ? runAsNobody(s.program, c.dir, procedureAnswers("IN.CBL", "OUT.CBL"))
-                                                   : c.run(procedureAnswers("IN.CBL", "OUT.CBL"), 10, 0, s.program);
+    const std::string answers = procedureAnswers("IN.CBL", "OUT.CBL");
+    auto r = how == "unreadable" ? e2e::runProgramAsNobody(s.program, c.dir.path(), answers, 10)
+                                 : c.run(answers, 10, 0, s.program);
     expectFailure(r, "FILE1 Dataset Not Found", s.label);
     EXPECT_FALSE(e2e::fileExists(c.dir.file("OUT.CBL"))) << s.label;
   }

@@ -163,6 +163,39 @@ TEST(LineWriter, SequenceNumbersUseTheFirstFiveDigits) {
   }
 }
 
+// The field of the binary line count is the one the sixteen-digit decimal
+// counter gives (its digits, the first five at most, right-justified, then
+// "0"), over every count up to 1,200,000 and around every power of ten.
+TEST(LineWriter, SequenceFieldAsTheDecimalCounterGivesIt) {
+  auto decimalField = [](const DecimalField& counter) {
+    DecimalText digits{};
+    writeDecimal(counter, digits);
+    const int count = digits.count > 5 ? 5 : digits.count;
+    std::string field(6, '0');
+    field.replace(static_cast<std::size_t>(5 - count), static_cast<std::size_t>(count), digits.text,
+                  static_cast<std::size_t>(count));
+    return field;
+  };
+  auto binaryField = [](std::uint64_t count) {
+    char field[6];
+    putSequenceField(count, field);
+    return std::string(field, 6);
+  };
+  DecimalField counter = decimalZero();
+  for (std::uint64_t n = 1; n <= 1200000; ++n) {
+    addDecimal(counter, decimalOne(), counter);
+    ASSERT_EQ(binaryField(n), decimalField(counter)) << n;
+  }
+  for (std::uint64_t power = 10; power < kSequenceWrap; power *= 10) {
+    for (std::uint64_t n = power - 3; n <= power + 3; ++n) {
+      DecimalField at;
+      readDecimal(std::to_string(n), at);
+      ASSERT_EQ(binaryField(n), decimalField(at)) << n;
+    }
+  }
+  EXPECT_EQ(binaryField(kSequenceWrap - 1), "999990");
+}
+
 TEST(LineWriter, UnnumberedLinesAndTheBlankedOutputLine) {
   harness::RunSetup setup = setupWith({});
   harness::RunOutcome outcome = harness::run(setup, [](RunContext& ctx) {

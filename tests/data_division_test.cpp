@@ -17,10 +17,8 @@ using sections::runSection;
 
 // The division entry after an Environment Division: the Identification
 // Division block has been written already.
-const harness::Entry kAfterEnvironment = [](RunContext& ctx) {
-  ctx.identificationWritten = true;
-  dataDivision(ctx);
-};
+const harness::Stages kAfterEnvironment =
+    harness::afterRead(Stage::DataDivision, [](RunContext& ctx) { ctx.identificationWritten = true; });
 
 std::vector<std::string> division(std::vector<std::string> lines) {
   lines.insert(lines.begin(), at(8, "DATA DIVISION."));
@@ -123,7 +121,7 @@ TEST(DataDivisionSections, WorkingStorageHandsOverAtTheProcedureDivision) {
 
 TEST(DataDivisionSections, IdentificationBlockWrittenWhenNothingWroteIt) {
   sections::SectionRun run = runSection(division({at(8, "WORKING-STORAGE SECTION.")}),
-                                        [](RunContext& ctx) { dataDivision(ctx); });
+                                        harness::afterRead(Stage::DataDivision));
   std::size_t header = 0;
   while (header < run.lines.size() && run.lines[header] != out(8, "DATA DIVISION.")) ++header;
   ASSERT_LT(header, run.lines.size());

@@ -49,8 +49,10 @@ class DialogTest : public InTempDirTest {
     try {
       runDialog(*ctx_);
       return End::Returned;
-    } catch (const RunEnded& e) {
-      return e.how == RunEnded::Cancelled ? End::Cancelled : End::OtherEnd;
+    } catch (const RunCancelled&) {
+      return End::Cancelled;
+    } catch (const SourceError&) {
+      return End::OtherEnd;
     } catch (const RecordFileFailure& f) {
       failure_ = f.what();
       return End::FileFailure;

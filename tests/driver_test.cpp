@@ -196,13 +196,13 @@ TEST(NormalEnd, FinishRunWritesTheLastLines) {
   for (const Case& c : cases) {
     harness::RunSetup setup = setupWith({});
     setup.options.xrefAnswer = c.xref;
-    harness::RunOutcome outcome = harness::run(setup, [&c](RunContext& ctx) {
+    harness::RunOutcome outcome = harness::run(setup, harness::Stages{[&c](RunContext& ctx) {
       ctx.files.OPEN(2, 'N');
       ctx.files.PUT(2, "7", 1);
       ctx.errorsFlagged = c.errors;
       ctx.outputLine.put(12, c.inHand);
       finishRun(ctx);
-    });
+    }});
     EXPECT_EQ(outcome.output,
               (Lines{numbered(1, std::string("     ") + c.inHand), numbered(2, " END-OF-SOURCE-LISTING.")}))
         << c.name;
@@ -214,35 +214,38 @@ TEST(NormalEnd, FinishRunWritesTheLastLines) {
 
 TEST(ClosingSequence, MessagesAndStatuses) {
   struct Case {
-    RunEnded::How how;
+    RunEnding::How how;
     bool errors;
     int status;
     const char* message;
   };
   const Case cases[] = {
-      {RunEnded::Finished, false, 0, "ZR612 Finished."},
-      {RunEnded::Cancelled, false, 2, "ZR612 Finished."},
-      {RunEnded::Fatal, false, 1, "ZR612 Terminating With Error(s)."},
-      {RunEnded::Finished, true, 1, "ZR612 Terminating With Error(s)."},
-      {RunEnded::Cancelled, true, 2, "ZR612 Terminating With Error(s)."},
+      {RunEnding::Finished, false, 0, "ZR612 Finished."},
+      {RunEnding::Cancelled, false, 2, "ZR612 Finished."},
+      {RunEnding::Fatal, false, 1, "ZR612 Terminating With Error(s)."},
+      {RunEnding::Finished, true, 1, "ZR612 Terminating With Error(s)."},
+      {RunEnding::Cancelled, true, 2, "ZR612 Terminating With Error(s)."},
   };
   for (const Case& c : cases) {
     harness::RunSetup setup = setupWith({card("000100", "*A")}, Variant::Zr612);
     setup.options.xrefAnswer = 'Y';
     bool inputClosed = false;
     setup.inspect = [&](RunContext& ctx) { inputClosed = !ctx.files.isOpen(1) && !ctx.files.isOpen(3); };
-    harness::RunOutcome outcome = harness::run(setup, [&c](RunContext& ctx) {
+    int status = -1;
+    harness::RunOutcome outcome = harness::run(setup, [&c, &status](RunContext& ctx) {
       ctx.files.OPEN(2, 'N');  // a work file for the report
       ctx.files.CLOSE(2);
       ctx.errorsFlagged = c.errors;
       ctx.outputLine.put(8, "WRITTEN");
       writeLine(ctx);
-      throw RunEnded{c.how};
+      RunEnding ending;
+      ending.how = c.how;
+      status = closeRun(ctx, ending);
     });
-    EXPECT_EQ(outcome.exitStatus, c.status) << c.how << c.errors;
+    EXPECT_EQ(status, c.status) << c.how << c.errors;
     EXPECT_TRUE(inputClosed);
     EXPECT_EQ(outcome.output, (Lines{numbered(1, " WRITTEN")}));
-    if (c.how != RunEnded::Finished || c.errors)
+    if (c.how != RunEnding::Finished || c.errors)
       EXPECT_EQ(outcome.messages, (Lines{c.message})) << c.how << c.errors;  // no report question
     else  // the report's question comes before the message
       EXPECT_EQ(outcome.messages, (Lines{"Specify XREF File DSNAME:", c.message}));

@@ -169,6 +169,10 @@ TEST(SelectClauses, SelectAndAssignAreTakenEveryTime) {
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(word(e[0].fileName), "XYCDEF");
   EXPECT_EQ(word(e[0].assignment), "ZXXX");
+  // A shorter literal is written over a longer one the same way.
+  e = entriesOf({"SELECT OLD-FILE ASSIGN TO 'SEQOLD.OUTPUT'", "SELECT NEW-FILE ASSIGN TO 'SEQNEW.OUT'."});
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(word(e[0].assignment), "'SEQNEW.OUT'UT'");
 }
 
 TEST(SelectClauses, SelectOptionalKeepsTheFileName) {
@@ -325,6 +329,15 @@ TEST(SelectLayout, OptionalAndQuotedAssignments) {
   // assignment, the resumed piece is dropped.
   EXPECT_EQ(written({src("    SELECT F ASSIGN TO 'ABC"), "      -    'DEF'."}),
             (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO 'ABC.")}));
+  // Two entries in one sentence (a period missing): the second, shorter
+  // literal stands over the first, and the line ends at its closing quote.
+  EXPECT_EQ(written({src("    SELECT OLD-FILE ASSIGN TO 'SEQOLD.OUTPUT'"),
+                     src("    SELECT NEW-FILE ASSIGN TO 'SEQNEW.OUT'.")}),
+            (std::vector<std::string>{at(12, "SELECT NEW-FILE, ASSIGN TO 'SEQNEW.OUT'.")}));
+  EXPECT_EQ(written({src("    SELECT OLD-FILE ASSIGN TO 'SEQOLD.OUTPUT'"),
+                     src("    SELECT NEW-FILE ASSIGN TO 'SEQNEW.OUT' FILE STATUS FS.")}),
+            (std::vector<std::string>{at(12, "SELECT NEW-FILE, ASSIGN TO 'SEQNEW.OUT',"),
+                                      at(14, "FILE STATUS IS FS.")}));
 }
 
 TEST(SelectLayout, UnquotedPeriodCutsTheEntryInTwo) {

@@ -12,7 +12,7 @@ using sections::comment;
 using sections::out;
 using sections::runSection;
 
-const harness::Entry kFileSection = [](RunContext& ctx) { fileSection(ctx); };
+const harness::Stages kFileSection = harness::afterRead(Stage::FileSection);
 const std::string kCopyLine = at(12, "COPY RECLIB.");
 
 struct EntryCase {

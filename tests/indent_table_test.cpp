@@ -188,7 +188,23 @@ TEST(IndentLookupIndex, SameAnswersAsTheSearchInFileOrder) {
     ASSERT_EQ(a.found, b.found) << "'" << text << "'";
     ASSERT_EQ(a.code, b.code) << "'" << text << "'";
     ASSERT_EQ(a.keyLength, b.keyLength) << "'" << text << "'";
+    if (b.found) {
+      ASSERT_TRUE(mayBeginKey(indexed, text.empty() ? ' ' : text[0])) << "'" << text << "'";
+    }
   }
+}
+
+// The characters a key can begin with come from the table that is loaded:
+// the layout looks keys up only where one of them stands.
+TEST_F(IndentTableTest, CharactersThatBeginAKey) {
+  IndentTable& table = load({entry(" ELSE", '2', "06"), "*COMMENT LINE", entry("IF", '6', "03")});
+  for (int c = 0; c < 256; ++c) {
+    const bool expected = c == ' ' || c == 'I';
+    EXPECT_EQ(mayBeginKey(table, static_cast<char>(c)), expected) << c;
+  }
+  IndentTable unindexed = table;
+  unindexed.indexed = false;
+  EXPECT_TRUE(mayBeginKey(unindexed, 'E'));  // a table searched slot by slot is not filtered
 }
 
 }  // namespace

@@ -222,10 +222,9 @@ Division runDivision(const std::vector<std::string>& lines, Variant variant = Va
     d.lastPrepared = std::string(ctx.procedure.prepared + 2);
     d.prefixBlank = ctx.procedure.prepared[0] == ' ' && ctx.procedure.prepared[1] == ' ';
   };
-  d.outcome = harness::run(setup, [](RunContext& ctx) {
+  d.outcome = harness::run(setup, harness::fromStage(Stage::ProcedureScan, [](RunContext& ctx) {
     std::memset(ctx.procedure.prepared, 0, sizeof ctx.procedure.prepared);
-    scanProcedureDivision(ctx);
-  });
+  }));
   return d;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -415,6 +416,121 @@ TEST(DatasetInUse, ANewFileMayNotReplaceOneTheRunHasOpened) {
   EXPECT_EQ(fs.get("OTHER.TXT"), "");
 }
 
+TEST(DatasetInUse, AFileAnotherRunLocksIsRefusedAndLeftAsItWas) {
+  // Another run writing a file: neither reading nor replacing it is allowed.
+  // Another run reading it: reading too is allowed, writing is not.
+  struct Case {
+    bool exclusive;
+    char disposition;
+    const char* message;
+  };
+  const Case cases[] = {
+      {true, 'O', "FILE1 Dataset In Use"},
+      {true, 'N', "FILE1 Dataset In Use"},
+      {false, 'N', "FILE1 Dataset In Use"},
+      {false, 'O', "(no failure)"},
+  };
+  for (const Case& c : cases) {
+    MemoryFileSystem fs;
+    fs.set("SHARED.CBL", "SOURCE\r\n");
+    fs.otherRunLocks["SHARED.CBL"] = c.exclusive;
+    RecordFiles files(fs);
+    files.DSNAME(1, "SHARED.CBL");
+    EXPECT_EQ(failureOf([&] { files.OPEN(1, c.disposition); }), c.message) << c.exclusive << c.disposition;
+    EXPECT_EQ(fs.get("SHARED.CBL"), "SOURCE\r\n");
+    EXPECT_EQ(files.isOpen(1), std::string(c.message) == "(no failure)");
+  }
+  // An old file opened while another run reads it is written only once that
+  // run has let go: the first PUT fails while it still holds it.
+  MemoryFileSystem fs;
+  fs.set("SHARED.CBL", "SOURCE\r\n");
+  fs.otherRunLocks["SHARED.CBL"] = false;
+  RecordFiles files(fs);
+  files.DSNAME(2, "SHARED.CBL");
+  files.OPEN(2, 'O');
+  EXPECT_EQ(failureOf([&] { files.PUT(2, "NEW", 3); }), "FILE2 Dataset In Use");
+  EXPECT_EQ(fs.get("SHARED.CBL"), "SOURCE\r\n");
+  fs.otherRunLocks.clear();
+  files.PUT(2, "NEW", 3);
+  files.CLOSE(2);
+  EXPECT_EQ(fs.get("SHARED.CBL").substr(0, 6), std::string("NEW\r\n\x1A"));
+}
+
+TEST(DatasetInUse, ACreatedFileStaysLockedFromItsCreationUntilItIsErased) {
+  // Two runs on one file system: the work file of the first, closed after
+  // pass 1 and opened again for pass 2, is the second's at no moment.
+  MemoryFileSystem fs;
+  RecordFiles first(fs);
+  RecordFiles second(fs);
+  second.DSNAME(2, "REWRITE.WRK");
+  auto secondTries = [&](char disposition) { return failureOf([&] { second.OPEN(2, disposition); }); };
+  writeFile(first, 2, "REWRITE.WRK", {"PASS ONE"}, 8);
+  const std::string written = fs.get("REWRITE.WRK");
+  EXPECT_EQ(secondTries('N'), "FILE2 Dataset In Use");
+  EXPECT_EQ(secondTries('O'), "FILE2 Dataset In Use");
+  first.OPEN(2, 'O');
+  EXPECT_EQ(readAll(first, 2, 8), Lines{"PASS ONE"});
+  first.CLOSE(2);
+  // Rewritten in place (as the report does) and read once more.
+  first.OPEN(2, 'O');
+  first.PUT(2, "REPORT", 6);
+  first.CLOSE(2);
+  EXPECT_EQ(secondTries('N'), "FILE2 Dataset In Use");
+  first.OPEN(2, 'O');
+  EXPECT_EQ(readAll(first, 2, 8), Lines{"REPORT"});
+  first.CLOSE(2);
+  EXPECT_EQ(fs.get("REWRITE.WRK").substr(0, 9), std::string("REPORT\r\n\x1A"));
+  EXPECT_EQ(fs.get("REWRITE.WRK").size(), written.size());
+  first.DELETE(2);
+  EXPECT_FALSE(fs.exists("REWRITE.WRK"));
+  second.OPEN(2, 'N');
+  second.CLOSE(2);
+  // One file number cannot open what another number of the same run holds
+  // open; once closed it can.
+  writeFile(first, 3, "OUT.CBL", {"X"}, 1);
+  first.OPEN(3, 'O');
+  first.DSNAME(1, "OUT.CBL");
+  EXPECT_EQ(failureOf([&] { first.OPEN(1, 'O'); }), "FILE1 Dataset In Use");
+  first.CLOSE(3);
+  first.OPEN(1, 'O');
+  EXPECT_EQ(readAll(first, 1, 1), Lines{"X"});
+  first.CLOSE(1);
+}
+
+TEST(DatasetInUse, EveryHandleIsReleasedWhenTheLayerEnds) {
+  MemoryFileSystem fs;
+  fs.set("IN.CBL", "A\r\n");
+  {
+    RecordFiles files(fs);
+    writeFile(files, 2, "REWRITE.WRK", {"W"}, 1);  // kept after CLOSE
+    files.DSNAME(1, "IN.CBL");
+    files.OPEN(1, 'O');
+    writeFile(files, 3, "OUT.CBL", {"O"}, 1);
+    files.OPEN(3, 'O');
+    EXPECT_EQ(fs.openHandles(), 3);
+  }
+  EXPECT_EQ(fs.openHandles(), 0);
+  RecordFiles next(fs);
+  next.DSNAME(2, "REWRITE.WRK");
+  next.OPEN(2, 'N');
+}
+
+TEST(ReadOnlyFile, OpensAsOldReadsAndRefusesAPut) {
+  MemoryFileSystem fs;
+  fs.set("RO.CBL", "LINE ONE\r\nLINE TWO\r\n");
+  fs.readOnly.insert("RO.CBL");
+  RecordFiles files(fs);
+  files.DSNAME(1, "RO.CBL");
+  files.OPEN(1, 'O');
+  EXPECT_EQ(readAll(files, 1, 80), (Lines{"LINE ONE", "LINE TWO"}));
+  files.CLOSE(1);
+  files.DSNAME(3, "RO.CBL");
+  files.OPEN(3, 'O');
+  EXPECT_EQ(failureOf([&] { files.PUT(3, "X", 1); }), "FILE3 PUT Out Of Space");
+  EXPECT_EQ(fs.get("RO.CBL"), "LINE ONE\r\nLINE TWO\r\n");
+  EXPECT_TRUE(fs.writes.empty());
+}
+
 TEST(RecordDelete, OnlyAClosedFileIsErasedAndTheNameIsKept) {
   MemoryFileSystem fs;
   RecordFiles files(fs);
@@ -470,12 +586,105 @@ TEST_F(PosixRecordFiles, HostErrorsMapOntoTheLayersMessages) {
   EXPECT_EQ(failureOf([&] { files.OPEN(1, 'O'); }), "FILE1 Dataset Not Found");
   files.DSNAME(2, "NODIR/X.TXT");
   EXPECT_EQ(failureOf([&] { files.OPEN(2, 'N'); }), "No Space For FILE2");
-  if (geteuid() != 0) {
-    e2e::writeFile(dir_.file("RO.TXT"), "X\r\n");
-    chmod(dir_.file("RO.TXT").c_str(), 0444);
-    files.DSNAME(3, "RO.TXT");
-    EXPECT_EQ(failureOf([&] { files.OPEN(3, 'O'); }), "FILE3 Dataset Not Found");
+}
+
+namespace {
+
+// Runs the check in a child that has given up root for the user nobody
+// (where the tests run as root, since root may write any file) and returns
+// what it reports: empty when every step went as expected.
+std::string asOrdinaryUser(const std::string& folder, const std::function<std::string()>& check) {
+  if (geteuid() != 0) return check();
+  std::filesystem::permissions(folder, std::filesystem::perms::all);
+  int report[2];
+  if (pipe(report) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child < 0) return "no fork";
+  if (child == 0) {
+    close(report[0]);
+    std::string message = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot become nobody";
+    if (!message.empty() && write(report[1], message.data(), message.size()) < 0) _exit(2);
+    _exit(0);
   }
+  close(report[1]);
+  std::string message;
+  char buffer[256];
+  ssize_t n;
+  while ((n = read(report[0], buffer, sizeof buffer)) > 0) message.append(buffer, static_cast<std::size_t>(n));
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) message += " (child ended badly)";
+  return message;
+}
+
+}  // namespace
+
+TEST_F(PosixRecordFiles, AFileThatMayNotBeWrittenIsOpenedForReading) {
+  // Two runs may read it at once; a PUT to it fails as a write does; a
+  // missing file or a folder is still not found.
+  e2e::writeFile(dir_.file("RO.TXT"), "LINE ONE\r\nLINE TWO\r\n");
+  chmod(dir_.file("RO.TXT").c_str(), 0444);
+  std::filesystem::create_directory(dir_.file("ADIR"));
+  const std::string message = asOrdinaryUser(dir_.path(), [] {
+    std::string wrong;
+    auto expect = [&](const std::string& got, const std::string& want, const char* what) {
+      if (got != want) wrong += std::string(what) + ": \"" + got + "\" instead of \"" + want + "\"; ";
+    };
+    RecordFiles first(posixFileSystem());
+    RecordFiles second(posixFileSystem());
+    for (RecordFiles* files : {&first, &second}) {
+      files->DSNAME(1, "RO.TXT");
+      expect(failureOf([&] { files->OPEN(1, 'O'); }), "(no failure)", "OPEN");
+    }
+    Lines lines;
+    expect(failureOf([&] { lines = readAll(second, 1, 80); }), "(no failure)", "GET");
+    expect(lines.size() == 2 ? lines[1] : "", "LINE TWO", "second line");
+    expect(failureOf([&] { first.PUT(1, "X", 1); }), "FILE1 PUT Out Of Space", "PUT");
+    expect(e2e::readFile("RO.TXT"), "LINE ONE\r\nLINE TWO\r\n", "file");
+    RecordFiles third(posixFileSystem());
+    for (const char* name : {"MISSING.TXT", "ADIR"}) {
+      third.DSNAME(2, name);
+      expect(failureOf([&] { third.OPEN(2, 'O'); }), "FILE2 Dataset Not Found", name);
+    }
+    return wrong;
+  });
+  EXPECT_EQ(message, "");
+}
+
+TEST_F(PosixRecordFiles, TwoLayersSideBySideKeepToTheirOwnFiles) {
+  // Host locks belong to the open file, so two layers in one process
+  // exclude each other as two runs do.
+  e2e::writeFile(dir_.file("IN.CBL"), "SOURCE\r\n");
+  RecordFiles first(posixFileSystem());
+  RecordFiles second(posixFileSystem());
+  first.DSNAME(1, "IN.CBL");
+  second.DSNAME(1, "IN.CBL");
+  first.OPEN(1, 'O');
+  second.OPEN(1, 'O');  // a shared input
+  second.DSNAME(3, "IN.CBL");
+  EXPECT_EQ(failureOf([&] { second.OPEN(3, 'N'); }), "FILE3 Dataset In Use");
+  RecordFiles third(posixFileSystem());
+  third.DSNAME(3, "IN.CBL");
+  EXPECT_EQ(failureOf([&] { third.OPEN(3, 'N'); }), "FILE3 Dataset In Use");
+  EXPECT_EQ(e2e::readFile(dir_.file("IN.CBL")), "SOURCE\r\n");
+
+  // The work file of the first, between its passes and after them.
+  writeFile(first, 2, "REWRITE.WRK", {"PASS ONE"}, 8);
+  const std::string written = e2e::readFile(dir_.file("REWRITE.WRK"));
+  third.DSNAME(2, "REWRITE.WRK");
+  EXPECT_EQ(failureOf([&] { third.OPEN(2, 'N'); }), "FILE2 Dataset In Use");
+  EXPECT_EQ(failureOf([&] { third.OPEN(2, 'O'); }), "FILE2 Dataset In Use");
+  EXPECT_EQ(e2e::readFile(dir_.file("REWRITE.WRK")), written);
+  first.OPEN(2, 'O');
+  EXPECT_EQ(readAll(first, 2, 8), Lines{"PASS ONE"});
+  first.CLOSE(2);
+  EXPECT_EQ(failureOf([&] { third.OPEN(2, 'N'); }), "FILE2 Dataset In Use");
+  first.DELETE(2);
+  EXPECT_FALSE(e2e::fileExists(dir_.file("REWRITE.WRK")));
+  third.OPEN(2, 'N');
+  third.CLOSE(2);
+  EXPECT_EQ(failureOf([&] { first.OPEN(2, 'N'); }), "FILE2 Dataset In Use");
 }
 
 TEST_F(PosixRecordFiles, AnotherNameForAFileInUseIsRefused) {

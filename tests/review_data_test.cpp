@@ -86,7 +86,7 @@ using sections::runSection;
 using sections::comment;
 using sections::out;
 
-const harness::Entry kFileSection = [](RunContext& ctx) { fileSection(ctx); };
+const harness::Stages kFileSection = harness::afterRead(Stage::FileSection);
 
 // A comment line that stands between an FD or SD entry and its first record
 // (met after the entry's period, or held from inside the entry) is followed

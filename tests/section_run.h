@@ -36,15 +36,16 @@ struct SectionRun {
   harness::RunOutcome outcome;
 };
 
-// Runs `division` after the first line of `input` has been read.
-inline SectionRun runSection(const std::vector<std::string>& input, const harness::Entry& division,
+// Runs `division` (harness::afterRead(stage): the stages from there after the
+// first line of `input` has been read).
+inline SectionRun runSection(const std::vector<std::string>& input, const harness::Stages& division,
                              Variant variant = Variant::Zr611) {
   harness::RunSetup setup;
   setup.variant = variant;
   setup.input = input;
   std::memcpy(setup.options.programName, "TESTPROG", 8);
   SectionRun run;
-  run.outcome = harness::run(setup, harness::afterRead(division));
+  run.outcome = harness::run(setup, division);
   std::vector<std::string> out = run.outcome.output;
   if (out.size() >= 2 && out.back().rfind("TERMINATING WITH ERROR ", 0) == 0) {
     run.fatalCode = out.back().size() > 23 ? out.back()[23] : ' ';

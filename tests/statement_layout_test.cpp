@@ -132,6 +132,9 @@ TEST(StatementLayoutClasses, EachClassShapesItsLines) {
     {"class 9 one deeper with its three words and the text after them",
      "MOVE A AT END MOVE B TO C MOVE D. ",
      {at(12, "MOVE A"), at(16, "AT END MOVE B TO C"), at(16, "MOVE D.")}},
+    {"the blank class 9 steps over is no break point: an overflow goes back before its third word",
+     "MOVE F AT END STOP " + letters(50) + ". ",
+     {at(12, "MOVE F"), at(16, "AT END"), at(16, "STOP " + letters(50) + ".")}},
     {"class 3 under a condition, auxiliary words, class 5 closing",
      "IF A EXEC SQL SELECT X FROM T AND U END-EXEC MOVE B. ",
      {at(12, "IF A"), at(16, "EXEC SQL SELECT"), at(16, "X"), at(20, "FROM T"),
@@ -224,6 +227,26 @@ TEST(StatementLayoutLimits, BreaksAtTheLastBlankAndAtTheLimit) {
     {"B margin 16: columns 16-72",
      "MOVE " + five + " Z Y. ",
      {at(16, "MOVE " + kTen + " " + kTen + " " + kTen + " " + kTen), at(24, kTen + " Z Y.")}},
+    {"B margin 16: a word too long for columns 16-72 moves into columns 12-15, whole",
+     "MOVE " + letters(59, 'B') + " TO Z. ",
+     {at(16, "MOVE"), at(14, letters(59, 'B')), at(24, "TO Z.")}},
+    {"B margin 16: a word longer than columns 12-72 is cut at column 72",
+     letters(70) + ". ",
+     {at(12, letters(61)), at(16, letters(9, 'J') + ".")}},
+    {"B margin 16: a continued literal with its closing quote and period moves left to end at 72",
+     "MOVE '" + letters(106) + "'. ",
+     {at(16, "MOVE '" + letters(51)), "-" + std::string(7, ' ') + "'" + letters(106).substr(51) + "'."}},
+    {"B margin 16: a copy-step word too long for columns 16-72 moves into columns 12-15",
+     "MOVE A AT END " + letters(59) + ". ",
+     {at(16, "MOVE A"), at(20, "AT END"), at(13, letters(59) + ".")}},
+  });
+  Layout labelled16;
+  labelled16.margin = 16;
+  labelled16.label = "TAG003  ";
+  expectCases(labelled16, {
+    {"B margin 16: a too long word never moves over a label",
+     letters(60) + ". ",
+     {at(8, "TAG003  " + letters(57)), at(16, letters(3, 'F') + ".")}},
   });
 }
 

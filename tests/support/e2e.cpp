@@ -1,6 +1,7 @@
 #include "tests/support/e2e.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,9 +28,15 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-RunResult runProgram(const std::string& program, const std::string& folder,
-                     const std::string& answers, int timeoutSeconds, long fileSizeLimit) {
+namespace {
+
+// The user a run drops to where the tests run as root.
+constexpr uid_t kNobody = 65534;
+
+RunResult runIn(const std::string& program, const std::string& folder, const std::string& answers,
+                int timeoutSeconds, long fileSizeLimit, bool asNobody) {
   RunResult result;
+  if (asNobody) std::filesystem::permissions(folder, std::filesystem::perms::all);
   std::string binary = std::string(ZR_BINARY_DIR) + "/" + program;
   std::string inPath = folder + "/.answers";
   std::string outPath = folder + "/.transcript";
@@ -51,6 +58,7 @@ RunResult runProgram(const std::string& program, const std::string& folder,
     if (in < 0 || out < 0) _exit(127);
     dup2(in, 0);
     dup2(out, 1);
+    if (asNobody && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(126);
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -72,6 +80,18 @@ RunResult runProgram(const std::string& program, const std::string& folder,
   std::remove(inPath.c_str());
   std::remove(outPath.c_str());
   return result;
+}
+
+}  // namespace
+
+RunResult runProgram(const std::string& program, const std::string& folder,
+                     const std::string& answers, int timeoutSeconds, long fileSizeLimit) {
+  return runIn(program, folder, answers, timeoutSeconds, fileSizeLimit, false);
+}
+
+RunResult runProgramAsNobody(const std::string& program, const std::string& folder,
+                             const std::string& answers, int timeoutSeconds) {
+  return runIn(program, folder, answers, timeoutSeconds, 0, geteuid() == 0);
 }
 
 std::string defaultAnswers(const std::string& input, const std::string& output,

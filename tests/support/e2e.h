@@ -36,6 +36,12 @@ RunResult runProgram(const std::string& program, const std::string& folder,
 // The answers of a run that takes every default: program name, then Enter at
 // each question up to the file names, the given input and output, no XREF.
 // In zr612 the labels question stands where zr611 asks for the B margin.
+// As runProgram, but where the tests run as root the program runs as the
+// user nobody (the folder is opened to every user first), so that file
+// permissions hold for it; otherwise as the user the tests run as.
+RunResult runProgramAsNobody(const std::string& program, const std::string& folder,
+                             const std::string& answers, int timeoutSeconds = 20);
+
 std::string defaultAnswers(const std::string& input, const std::string& output,
                            const std::string& programName = "TESTPROG",
                            const std::string& labelsFile = "");

@@ -1,7 +1,9 @@
 // Test support: an in-memory HostFileSystem. Files are byte strings by path;
 // each has a stable identity (its own inode number) until it is removed.
-// Tests can refuse creation of chosen paths, refuse opening, and cap the size
-// a file may grow to (a write past the cap is a short write).
+// Tests can refuse creation of chosen paths, refuse opening, make files
+// read-only, let another run hold a lock on a file, and cap the size a file
+// may grow to (a write past the cap is a short write). Locks behave as the
+// host's: each handle holds its own, shared or exclusive, until closed.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,8 @@ class MemoryFileSystem : public HostFileSystem {
  public:
   int openExisting(const std::string& path) override;
   int create(const std::string& path) override;
+  int beginWriting(int handle) override;
+  bool rewind(int handle) override;
   long read(int handle, std::uint8_t* buffer, std::size_t size) override;
   bool write(int handle, const std::uint8_t* buffer, std::size_t size) override;
   void close(int handle) override;
@@ -32,6 +36,9 @@ class MemoryFileSystem : public HostFileSystem {
 
   std::set<std::string> uncreatable;   // create() of these fails
   std::set<std::string> unopenable;    // openExisting() of these fails
+  std::set<std::string> readOnly;      // opened for reading only, never created
+  // Locks another run holds: path -> exclusive (true) or shared (false).
+  std::map<std::string, bool> otherRunLocks;
   std::size_t sizeLimit = static_cast<std::size_t>(-1);
   // Every write call, as (path, size): tests see block sizes.
   std::vector<std::pair<std::string, std::size_t>> writes;
@@ -41,11 +48,17 @@ class MemoryFileSystem : public HostFileSystem {
     std::string bytes;
     std::uint64_t inode;
   };
+  enum class Lock { Shared, Exclusive };
   struct Handle {
     std::string path;
     std::size_t position;
     bool open;
+    bool writable;
+    Lock lock;
   };
+  // Whether a lock of the kind on the path conflicts with one held by
+  // another run or by an open handle other than `except`.
+  bool conflicts(const std::string& path, Lock kind, int except) const;
   std::map<std::string, File> files_;
   std::vector<Handle> handles_;
   std::uint64_t nextInode_ = 100;

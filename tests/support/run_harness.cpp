@@ -95,9 +95,7 @@ void loadTable(RunContext& ctx, IndentTable& table, const char (&name)[15],
   loadIndentTable(ctx, table, name);
 }
 
-}  // namespace
-
-RunOutcome run(const RunSetup& setup, const Entry& entry) {
+RunOutcome runEntry(const RunSetup& setup, const Entry& entry, bool stages) {
   RunOutcome outcome;
   outcome.folder = std::make_shared<e2e::TempDir>();
   const std::string& folder = outcome.folder->path();
@@ -118,7 +116,7 @@ RunOutcome run(const RunSetup& setup, const Entry& entry) {
   {
     InFolder inFolder(folder);
     try {
-      try {
+      {
         if (setup.labels && ctx->is612()) {
           e2e::writeFile(folder + "/" + hostName(options.labelsFileName), e2e::crlfLines(*setup.labels));
           ctx->files.DSNAME(1, std::string_view(options.labelsFileName, 15));
@@ -140,12 +138,14 @@ RunOutcome run(const RunSetup& setup, const Entry& entry) {
         ctx->endOfWork = false;
         if (setup.currentCard) ctx->currentCard.put(1, e2e::card(*setup.currentCard).substr(0, 80));
 
-        entry(*ctx);
-        outcome.returned = true;
-        if (ctx->files.isOpen(1)) ctx->files.CLOSE(1);
-        if (ctx->files.isOpen(3)) ctx->files.CLOSE(3);
-      } catch (const RunEnded& ended) {
-        outcome.exitStatus = closeRun(*ctx, ended.how);
+        const RunEnding ending = endOf(*ctx, entry);
+        if (ending.how == RunEnding::Finished && !stages) {
+          outcome.returned = true;
+          if (ctx->files.isOpen(1)) ctx->files.CLOSE(1);
+          if (ctx->files.isOpen(3)) ctx->files.CLOSE(3);
+        } else {
+          outcome.exitStatus = closeRun(*ctx, ending);
+        }
       }
     } catch (const RecordFileFailure& failure) {
       outcome.failure = failure.what();
@@ -163,15 +163,29 @@ RunOutcome run(const RunSetup& setup, const Entry& entry) {
   return outcome;
 }
 
-Entry mainPassEntry() {
-  return [](RunContext& ctx) { mainPass(ctx); };
+}  // namespace
+
+RunOutcome run(const RunSetup& setup, const Entry& entry) { return runEntry(setup, entry, false); }
+
+RunOutcome run(const RunSetup& setup, const Stages& stages) { return runEntry(setup, stages.body, true); }
+
+Stages mainPassEntry() {
+  return {[](RunContext& ctx) { mainPass(ctx); }};
 }
 
-Entry afterRead(std::function<void(RunContext&)> division) {
-  return [division](RunContext& ctx) {
+Stages fromStage(Stage first, Entry before) {
+  return {[first, before](RunContext& ctx) {
+    if (before) before(ctx);
+    runStagesFrom(ctx, first);
+  }};
+}
+
+Stages afterRead(Stage first, Entry before) {
+  return {[first, before](RunContext& ctx) {
     readCard(ctx);
-    division(ctx);
-  };
+    if (before) before(ctx);
+    runStagesFrom(ctx, first);
+  }};
 }
 
 }  // namespace harness

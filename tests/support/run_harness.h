@@ -1,14 +1,16 @@
-// Run harness: runs one entry of the reformatter (mainPass, a division
-// function, a single writer call) on a real RunContext over the real file
-// system, without the start-up dialog, and hands back what it wrote.
+// Run harness: runs one entry of the reformatter (the main pass, the stages
+// from a given one, a single writer call) on a real RunContext over the real
+// file system, without the start-up dialog, and hands back what it wrote.
 //
 // For each run it makes a temporary folder, writes the input lines there
 // (CR LF), optionally writes and loads the labels and indent tables, names
 // and opens FILE1 old on the input, names FILE2 (the work file), opens FILE3
 // new for the output, then calls the entry with the folder as the current
-// directory. The ends of a run are handled as the programs handle them:
-// RunEnded goes through closeRun, a RecordFileFailure is shown and gives
-// status 1. An entry that simply returns gets its FILE1/FILE3 closed.
+// directory. The ends of a run are handled as the programs handle them: a
+// source error or a cancel goes through the driver's endOf and closeRun, a
+// RecordFileFailure is shown and gives status 1. A plain entry that simply
+// returns gets its FILE1/FILE3 closed; a Stages entry that returns has
+// reached the normal end and goes through closeRun.
 #pragma once
 
 #include <functional>
@@ -19,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "files/run_flow.h"
 #include "run/console.h"
 #include "run/run_options.h"
 #include "tests/support/e2e.h"
@@ -96,12 +99,20 @@ struct RunOutcome {
 };
 
 using Entry = std::function<void(RunContext&)>;
+// An entry that runs stages: its return is the normal end of the run.
+struct Stages {
+  Entry body;
+};
 
 RunOutcome run(const RunSetup& setup, const Entry& entry);
+RunOutcome run(const RunSetup& setup, const Stages& stages);
 
 // Entries for the common cases.
-Entry mainPassEntry();                           // mainPass from the first line
-Entry afterRead(std::function<void(RunContext&)> division);  // readCard, then division
+Stages mainPassEntry();                          // the main pass from the first line
+// `before` (if any), then the stages from `first` with currentCard as it is.
+Stages fromStage(Stage first, Entry before = {});
+// readCard, `before` (if any), then the stages from `first`.
+Stages afterRead(Stage first, Entry before = {});
 
 // Host file name of a data set name ("C:INDENT1.VRT" -> "INDENT1.VRT").
 std::string hostName(const char (&field)[15]);
