@@ -29,9 +29,16 @@ struct ParagraphEntry {
   std::uint8_t bytes[10];
 };
 
+constexpr int kNameSetSlots = 4096;  // twice the most names a table holds
+
 struct ParagraphTable {
   ParagraphEntry entries[kParagraphEntries611];
   int used = 0;  // registered names
+  // The names of the table's entries as a hash set (each name as a number,
+  // with bit 63 marking a filled slot), built when the table is sorted by
+  // name: findParagraph probes the table only for a name it holds.
+  bool nameSetBuilt = false;
+  std::uint64_t nameSet[kNameSetSlots];
 };
 
 // Entries the variant's table holds (2048 or 1024).
@@ -51,7 +58,9 @@ void sortParagraphsByName(RunContext& ctx);
 // code's bytes in zr612.
 void sortParagraphsByLabel(RunContext& ctx);
 
-// Looks up a 7-character blank-padded name in the sorted table.
+// Looks up a 7-character blank-padded name in the sorted table. A name that
+// no entry holds is ruled out at once once the table was sorted by name
+// (sortParagraphsByName); every other one is probed for.
 const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&name)[7]);
 
 // The label that replaces a registered name: TAG001..TAG999, TG1000..TG2047

@@ -257,6 +257,7 @@ Stage scanProcedureDivision(RunContext& ctx) {
   ctx.files.OPEN(2, 'N');
   if (!ctx.is612()) clearParagraphTable611(ctx.paragraphs);
   ctx.paragraphs.used = 0;
+  ctx.paragraphs.nameSetBuilt = false;  // names are registered again
   std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
   ps.paragraphCounter = decimalZero();
   ps.headerSeen = false;
