@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "files/card_io.h"
+#include "data_division/data_context.h"
 #include "files/extended_lines.h"
-#include "run/run_context.h"
 
 namespace {
 
@@ -132,12 +132,12 @@ std::size_t recordingModeGroup(const Scan& s, std::size_t i, FileEntry& e) {
 
 // One clause of the rebuilt entry on the OutputLine from `column`; returns
 // the column after its text.
-int putText(RunContext& ctx, int column, std::string_view text) {
+int putText(DataContext& ctx, int column, std::string_view text) {
   ctx.outputLine.put(column, text);
   return column + static_cast<int>(text.size());
 }
 
-void writeHeldComments(RunContext& ctx) {
+void writeHeldComments(DataContext& ctx) {
   for (const CardImage& comment : ctx.fileSection.heldComments) {
     std::memcpy(ctx.outputLine.text, comment.text, kCardColumns);
     writeLine(ctx);
@@ -215,7 +215,7 @@ void withTail(std::string& text, const std::string& tail) {
   if (!tail.empty()) text += " " + tail;
 }
 
-void writeExtendedEntry(RunContext& ctx) {
+void writeExtendedEntry(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   FileEntry& e = fs.entry;
   FileEntryRest& rest = fs.rest;
@@ -329,7 +329,7 @@ void recogniseFileEntryExtended(CompactedText& t, FileEntry& e, FileEntryRest& r
   }
 }
 
-void writeFileEntry(RunContext& ctx) {
+void writeFileEntry(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   FileEntry& e = fs.entry;
   if (isExtended(ctx.options)) {

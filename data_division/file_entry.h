@@ -15,7 +15,7 @@
 
 #include "data_division/file_section_state.h"
 
-struct RunContext;
+struct DataContext;
 
 void addEntryLine(CompactedText& text, const CardImage& card);
 // Ends the compacted text (its closing blank) and recognises the clauses.
@@ -23,4 +23,4 @@ void recogniseFileEntry(CompactedText& text, FileEntry& entry);
 // The extended dialect's recognition: forms only at word starts, every word
 // that no form takes kept in `rest`.
 void recogniseFileEntryExtended(CompactedText& text, FileEntry& entry, FileEntryRest& rest);
-void writeFileEntry(RunContext& ctx);
+void writeFileEntry(DataContext& ctx);

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "files/source_context.h"
 
 void CopyStatementScan::line(const CardImage& card) {
   if (card.at(7) == '*' || card.at(7) == '/') return;
@@ -35,7 +35,7 @@ bool beginsCopyStatement(const CardImage& card) {
   return column <= 68 && card.has(column, "COPY ");
 }
 
-void copyStatementThrough(RunContext& ctx) {
+void copyStatementThrough(SourceContext& ctx) {
   CopyStatementScan scan;
   scan.line(ctx.currentCard);
   copyCard(ctx);
@@ -55,7 +55,7 @@ int levelNumberAt8(const CardImage& card) {
   return 0;
 }
 
-void writeWrappedClause(RunContext& ctx, int column, const std::string& text, char separator) {
+void writeWrappedClause(SourceContext& ctx, int column, const std::string& text, char separator) {
   OutputLine& out = ctx.outputLine;
   std::string rest = text + separator;
   int at = column;

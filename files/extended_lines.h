@@ -13,9 +13,9 @@
 #include <string>
 
 #include "files/card_image.h"
-#include "run/run_options.h"
+#include "files/run_options.h"
 
-struct RunContext;
+struct SourceContext;
 
 inline bool isExtended(const RunOptions& options) { return options.dialect == Dialect::Extended; }
 
@@ -35,7 +35,7 @@ struct CopyStatementScan {
 
 // Copies the COPY statement that begins on currentCard through, line for
 // line, with copyCard. Literals and ==pseudo-text== may hold periods.
-void copyStatementThrough(RunContext& ctx);
+void copyStatementThrough(SourceContext& ctx);
 
 // The level number at column 8 (one or two digits followed by a blank), or
 // 0 when the line does not begin with one.
@@ -50,4 +50,4 @@ inline bool isSubordinateLevel(int level) { return (level >= 2 && level <= 49) |
 // room starts as far left as it must, never left of column 12), so that
 // nothing passes column 72. Whatever stands in the OutputLine left of
 // `column` goes out with the first line.
-void writeWrappedClause(RunContext& ctx, int column, const std::string& text, char separator);
+void writeWrappedClause(SourceContext& ctx, int column, const std::string& text, char separator);

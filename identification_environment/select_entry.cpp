@@ -6,7 +6,7 @@
 
 #include "files/card_io.h"
 #include "files/extended_lines.h"
-#include "run/run_context.h"
+#include "identification_environment/ident_env_context.h"
 
 namespace {
 
@@ -526,7 +526,7 @@ void withTail(std::string& text, const std::string& tail) {
   if (!tail.empty()) text += " " + tail;
 }
 
-void layOutExtended(RunContext& ctx, const SelectEntry& e, const bool (&present)[kClauses]) {
+void layOutExtended(IdentEnvContext& ctx, const SelectEntry& e, const bool (&present)[kClauses]) {
   std::vector<std::string> lines;
   std::string first = e.optional ? "SELECT OPTIONAL " : "SELECT ";
   first += wordText(e.fileName);
@@ -560,7 +560,7 @@ void layOutExtended(RunContext& ctx, const SelectEntry& e, const bool (&present)
 
 }  // namespace
 
-void layOutSelectEntry(RunContext& ctx, const SelectEntry& e) {
+void layOutSelectEntry(IdentEnvContext& ctx, const SelectEntry& e) {
   const char quote = ctx.options.quoteChar;
   bool present[kClauses] = {
       e.organization != ' ', e.fileStatus.present(), e.multiple != ' ', e.access != ' ',

@@ -4,7 +4,7 @@
 # build  building the programs (scripts/try.sh): cmake, make, g++ and the
 #        libraries of the zrfmt command
 # test   build, and what the suite runs (scripts/test.sh): GoogleTest,
-#        GnuCOBOL's cobc, tmux
+#        GnuCOBOL's cobc, tmux, patch and python3
 # fuzz   build, and clang with its fuzzing runtime (fuzz/run.sh)
 # bench  build, and what bench/run.sh uses: python3, cobc, GNU time, valgrind
 # ci     test and fuzz (.ci/run)
@@ -33,6 +33,8 @@ build libdtl-dev          file:/usr/include/dtl/dtl.hpp
 test  libgtest-dev        file:/usr/include/gtest/gtest.h
 test  gnucobol            cmd:cobc
 test  tmux                cmd:tmux
+test  patch               cmd:patch
+test  python3             cmd:python3
 fuzz  clang               cmd:clang++
 fuzz  libclang-rt-14-dev  pkg:libclang-rt-14-dev
 bench python3             cmd:python3
