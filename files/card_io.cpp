@@ -1,5 +1,6 @@
 // Line reader, line writer, work-record transfer and entry gatherer.
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 
 #include <cstring>
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kInputFile = 1;
 constexpr int kOutputFile = 3;
-
-bool isCommentIndicator(char c) { return c == '*' || c == '/'; }
 
 // "EJECT " or one of the SKIP words at column 8 or column 12.
 bool hasWordAt8or12(const CardImage& card, const char (&word)[7]) {
@@ -47,9 +46,9 @@ void settleHeldEject(SourceContext& ctx, bool delivered) {
 
 }  // namespace
 
-void readCard(SourceContext& ctx) {
+void readCard(SourceContext& ctx, ReadMode mode) {
   const bool keepBlank =
-      ctx.keepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
+      mode == ReadMode::KeepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
   const bool holdEject = ctx.options.dialect == Dialect::Extended;
   char record[kCardColumns];
   for (;;) {
@@ -72,7 +71,7 @@ void readCard(SourceContext& ctx) {
 
     if (hasWordAt8or12(card, "EJECT ")) {
       // The Procedure Division scan places EJECT lines among its statements.
-      if (ctx.deliverEjectLines) break;
+      if (mode == ReadMode::DeliverEjectLines) break;
       if (holdEject) {
         settleHeldEject(ctx, false);
         ctx.heldEject = card;
@@ -110,8 +109,8 @@ void putSequenceField(std::uint64_t count, char (&field)[6]) {
   field[5] = '0';
 }
 
-void readRequiredCard(SourceContext& ctx) {
-  readCard(ctx);
+void readRequiredCard(SourceContext& ctx, ReadMode mode) {
+  readCard(ctx, mode);
   if (ctx.endOfInput) raiseSourceError(ctx, 'K');
 }
 
@@ -148,6 +147,9 @@ void gatherEntryText(SourceContext& ctx) {
   EntryBuffer& entry = ctx.entry;
   const CardImage& card = ctx.currentCard;
   const char quote = ctx.options.quoteChar;
+  // The extended dialect opens a literal at either quote character; it
+  // closes at the one that opened it.
+  const bool eitherQuote = ctx.options.dialect == Dialect::Extended;
 
   if (entry.complete) {
     entry.complete = false;
@@ -177,7 +179,9 @@ void gatherEntryText(SourceContext& ctx) {
   for (; column <= last; ++column) {
     const char c = card.at(column);
     const char next = column < last ? card.at(column + 1) : ' ';
-    if (c == quote) {
+    if (c == (entry.inLiteral ? entry.literalQuote : quote) ||
+        (eitherQuote && !entry.inLiteral && (c == '\'' || c == '"'))) {
+      entry.literalQuote = c;
       entry.inLiteral = !entry.inLiteral;
     } else if (!entry.inLiteral) {
       if ((c == ',' || c == ';') && next == ' ') continue;

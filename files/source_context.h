@@ -24,6 +24,7 @@ struct EntryBuffer {
   bool complete = true;   // entryComplete: the next line starts a new entry
   int end = 0;            // entryEnd: length of the completed entry's text
   bool inLiteral = false;
+  char literalQuote = ' ';  // the quote character that opened the literal
 };
 
 struct SourceContext {
@@ -41,11 +42,6 @@ struct SourceContext {
   // Line reader and writer.
   CardImage currentCard;
   bool endOfInput = false;
-  bool keepBlankLines = false;
-  // Set by the Procedure Division scan: readCard then hands "EJECT" lines to
-  // its caller as they stand instead of writing them, so that they keep their
-  // place among the statements.
-  bool deliverEjectLines = false;
   // How many columns readCard moved the line in currentCard to the left to
   // bring its area-A text to column 8; the columns it emptied at the line's
   // end are no text of the line.

@@ -6,14 +6,12 @@
 #include "procedure_division/work_record.h"
 #include "procedure_division/procedure_context.h"
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 
 namespace {
 
-constexpr int kLastTextColumn = 72;
 // The SECTION word of a section header is looked for no further right.
 constexpr int kSectionSearchEnd = 57;
-
-bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
 
 // An EJECT line as the reader recognises it: the word at column 8 or 12 of the
 // line as it stands in the source, so never a line the reader has moved left.
@@ -134,7 +132,6 @@ void registerName(ProcedureContext& ctx, int nameLength) {
   CardImage& card = ctx.currentCard;
   ParagraphTable& table = ctx.paragraphs;
   ps.headerSeen = true;
-  addDecimal(ps.paragraphCounter, decimalOne(), ps.paragraphCounter);
 
   ParagraphEntry& entry = table.entries[table.used];
   ++table.used;
@@ -211,7 +208,7 @@ void copyStatementRecords(ProcedureContext& ctx) {
     scan.line(ctx.currentCard);
     putLineRecord(ctx, kCopiedRecord, ' ');
     if (scan.ended) return;
-    readCard(ctx);
+    readCard(ctx, ReadMode::DeliverEjectLines);
     if (ctx.endOfInput) return;
   }
 }
@@ -251,7 +248,6 @@ void scanProcedureLine(ProcedureContext& ctx) {
 
 Stage scanProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
-  ctx.keepBlankLines = false;
   ctx.outputLine.clear();
   writeLine(ctx);
   ctx.outputLine.put(12, "EJECT");
@@ -264,11 +260,9 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   ctx.paragraphs.used = 0;
   ctx.paragraphs.nameSetBuilt = false;  // names are registered again
   std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
-  ps.paragraphCounter = decimalZero();
   ps.headerSeen = false;
   ps.noteMode = false;
   ps.noteParagraph = false;
-  ctx.deliverEjectLines = true;
 
   // In the extended dialect the division of one program ends at the next
   // program's Identification Division header (kept in hand) or at its END
@@ -276,7 +270,8 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   // pass 2 as a program of its own.
   const bool extended = isExtended(ctx.options);
   for (;;) {
-    readCard(ctx);
+    // EJECT lines become copied lines, so that they keep their place.
+    readCard(ctx, ReadMode::DeliverEjectLines);
     if (ctx.endOfInput) break;
     if (extended && !ps.noteMode) {
       const CardImage& card = ctx.currentCard;
@@ -293,7 +288,6 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
     }
     scanProcedureLine(ctx);
   }
-  ctx.deliverEjectLines = false;
   ctx.workRecord.text[kRecordType] = kEndRecord;
   putRecord(ctx);
   ctx.files.CLOSE(2);

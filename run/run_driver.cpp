@@ -9,6 +9,7 @@
 #include "data_division/data_division.h"
 #include "data_division/file_section.h"
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 #include "files/extended_lines.h"
 #include "identification_environment/environment_division.h"
 #include "identification_environment/identification_division.h"
@@ -23,13 +24,6 @@ namespace {
 constexpr int kInputFile = 1;
 constexpr int kWorkFile = 2;
 constexpr int kOutputFile = 3;
-
-bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
-
-bool isPassThroughLine(const CardImage& card) {
-  return isCommentLine(card) || card.has(12, "COPY ") || card.has(16, "COPY ") ||
-         card.has(12, "++") || card.has(16, "++");
-}
 
 bool isIdentificationHeader(const CardImage& card) {
   return card.has(8, "ID DIVISION") || card.has(8, "IDENTIFICATION DIVISION");
@@ -46,7 +40,6 @@ void resetRun(RunContext& ctx) {
   ctx.endOfInput = false;
   ctx.inputStatus = ' ';
   ctx.sequenceCounter = 0;
-  ctx.procedure.paragraphCounter = decimalZero();
 }
 
 // Writes the OutputLine as it stands without polling the keyboard: the
@@ -74,10 +67,12 @@ void showEnd(RunContext& ctx, std::string_view text) {
 }
 
 // Procedure-Division-only mode: every line is copied up to the header.
+// zr611 copies blank lines too (zr612's reader keeps them in this mode for
+// the whole run).
 Stage beforeProcedure(RunContext& ctx) {
-  if (!ctx.is612()) ctx.keepBlankLines = true;
+  const ReadMode mode = ctx.is612() ? ReadMode::Normal : ReadMode::KeepBlankLines;
   for (;;) {
-    readRequiredCard(ctx);
+    readRequiredCard(ctx, mode);
     if (ctx.currentCard.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
     copyCard(ctx);
   }

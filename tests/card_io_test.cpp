@@ -10,6 +10,7 @@
 #include "run/run_context.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/source_lines.h"
@@ -38,9 +39,9 @@ harness::RunSetup setupWith(const Lines& input) {
 }
 
 // Reads every line and copies it through.
-void copyAll(RunContext& ctx) {
+void copyAll(RunContext& ctx, ReadMode mode) {
   for (;;) {
-    readCard(ctx);
+    readCard(ctx, mode);
     if (ctx.endOfInput) return;
     copyCard(ctx);
   }
@@ -52,11 +53,39 @@ Lines copied(const Lines& input, bool keepBlank = false, Variant variant = Varia
   setup.variant = variant;
   setup.options.procedureDivisionOnly = procedureOnly;
   harness::RunOutcome outcome = harness::run(setup, [keepBlank](RunContext& ctx) {
-    ctx.keepBlankLines = keepBlank;
-    copyAll(ctx);
+    copyAll(ctx, keepBlank ? ReadMode::KeepBlankLines : ReadMode::Normal);
   });
   EXPECT_TRUE(outcome.returned) << outcome.failure;
   return outcome.output;
+}
+
+// The one comment, copy and pass-through test of every division.
+TEST(CardKinds, CommentCopyAndPassThroughLines) {
+  struct Case {
+    std::string line;  // from column 1
+    bool comment, copy;
+  };
+  const Case cases[] = {
+      {"      *ANY TEXT", true, false},
+      {"      /PAGE", true, false},
+      {"      -CONTINUED", false, false},
+      {"           COPY CUSTREC.", false, true},       // COPY in 12-16
+      {"               COPY CUSTREC.", false, true},   // COPY in 16-20
+      {"              COPY CUSTREC.", false, false},   // column 15: neither
+      {"           COPYRECS.", false, false},          // no blank after the word
+      {"           ++INCLUDE X", false, true},
+      {"               ++INCLUDE X", false, true},
+      {"       COPY X.", false, false},                // area A
+      {"       ++X", false, false},
+      {"      *    COPY X.", true, true},
+  };
+  for (const Case& c : cases) {
+    CardImage card;
+    card.put(1, c.line);
+    EXPECT_EQ(isCommentLine(card), c.comment) << c.line;
+    EXPECT_EQ(isCopyLine(card), c.copy) << c.line;
+    EXPECT_EQ(isPassThroughLine(card), c.comment || c.copy) << c.line;
+  }
 }
 
 TEST(LineReader, BlankLinesAreDroppedUnlessKept) {
@@ -239,7 +268,7 @@ TEST(KeyboardPoll, EscCancelsAndOtherKeysAreDiscarded) {
   setup.keys = {{2, Key{Key::Character, 'x'}}, {3, Key{Key::Enter, 0}}, {5, Key{Key::Escape, 0}}};
   std::string lastSeen;
   setup.inspect = [&](RunContext& ctx) { lastSeen.assign(ctx.currentCard.text, 80); };
-  harness::RunOutcome outcome = harness::run(setup, copyAll);
+  harness::RunOutcome outcome = harness::run(setup, [](RunContext& ctx) { copyAll(ctx, ReadMode::Normal); });
   EXPECT_EQ(outcome.exitStatus, 2);
   EXPECT_EQ(outcome.output, (Lines{numbered(1, "*LINE 1"), numbered(2, "*LINE 2")}));
   EXPECT_EQ(lastSeen, input[1]);  // the line read with the Esc is not taken in
