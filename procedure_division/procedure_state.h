@@ -9,6 +9,7 @@
 #pragma once
 
 #include "decimal/decimal_field.h"
+#include "procedure_division/paragraph_references.h"
 
 constexpr int kStatementLimit = 10000;
 // Worst case of relabelling: "A A A ..." grows 7/2; plus the leading blanks.
@@ -20,6 +21,8 @@ struct ProcedureState {
   bool headerSeen = false;
   bool noteMode = false;       // lines are copied as NOTE text
   bool noteParagraph = false;  // ... up to the next line with text in column 8
+  // Extended dialect: sections and registrations, for the references.
+  ParagraphReferences references;
 
   // Pass 2.
   bool textPending = false;
