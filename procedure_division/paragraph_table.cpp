@@ -3,15 +3,15 @@
 #include <bit>
 #include <cstring>
 
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
-int paragraphCapacity(const RunContext& ctx) {
+int paragraphCapacity(const ProcedureContext& ctx) {
   return ctx.is612() ? kParagraphEntries612 : kParagraphEntries611;
 }
 
-int registerLimit(const RunContext& ctx) { return ctx.is612() ? kRegisterLimit612 : kRegisterLimit611; }
+int registerLimit(const ProcedureContext& ctx) { return ctx.is612() ? kRegisterLimit612 : kRegisterLimit611; }
 
-int usedParagraphs(const RunContext& ctx) {
+int usedParagraphs(const ProcedureContext& ctx) {
   int capacity = paragraphCapacity(ctx);
   int n = 0;
   while (n < capacity && !isFreeEntry(ctx.paragraphs.entries[n])) ++n;
@@ -19,6 +19,7 @@ int usedParagraphs(const RunContext& ctx) {
 }
 
 void clearParagraphTable611(ParagraphTable& table) {
+  table.nameSetBuilt = false;
   for (ParagraphEntry& entry : table.entries) {
     std::memset(entry.bytes, kFreeByte, kParagraphNameLength);
     std::memset(entry.bytes + kParagraphNameLength, 0, 3);
@@ -65,21 +66,52 @@ int compareKey(std::uint64_t key, const ParagraphEntry& entry) {
   return key < name ? -1 : (key > name ? 1 : 0);
 }
 
-}  // namespace
+constexpr std::uint64_t kFilledSlot = 1ull << 63;
 
-void sortParagraphsByName(RunContext& ctx) {
-  sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), 0, kParagraphNameLength);
+int nameSlot(std::uint64_t name) {
+  return static_cast<int>((name * 0x9E3779B97F4A7C15ull) >> (64 - 12)) & (kNameSetSlots - 1);
 }
 
-void sortParagraphsByLabel(RunContext& ctx) {
+// The names of all entries that are not free, wherever they stand.
+void buildNameSet(const ProcedureContext& ctx, ParagraphTable& table) {
+  std::memset(table.nameSet, 0, sizeof table.nameSet);
+  const int capacity = paragraphCapacity(ctx);
+  for (int i = 0; i < capacity; ++i) {
+    if (isFreeEntry(table.entries[i])) continue;
+    const std::uint64_t name = entryNameWord(table.entries[i]) | kFilledSlot;
+    int slot = nameSlot(name);
+    while (table.nameSet[slot] != 0 && table.nameSet[slot] != name) slot = (slot + 1) & (kNameSetSlots - 1);
+    table.nameSet[slot] = name;
+  }
+  table.nameSetBuilt = true;
+}
+
+bool mayHoldName(const ParagraphTable& table, std::uint64_t name) {
+  if (!table.nameSetBuilt) return true;
+  name |= kFilledSlot;
+  for (int slot = nameSlot(name);; slot = (slot + 1) & (kNameSetSlots - 1)) {
+    if (table.nameSet[slot] == name) return true;
+    if (table.nameSet[slot] == 0) return false;
+  }
+}
+
+}  // namespace
+
+void sortParagraphsByName(ProcedureContext& ctx) {
+  sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), 0, kParagraphNameLength);
+  buildNameSet(ctx, ctx.paragraphs);
+}
+
+void sortParagraphsByLabel(ProcedureContext& ctx) {
   // Bytes 8-10 hold the packed label number in zr611; in zr612 byte 8 is
   // always 0xFF, so the same bytes order the codes.
   sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), kParagraphNameLength, 3);
 }
 
-const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&key)[7]) {
+const ParagraphEntry* findParagraph(const ProcedureContext& ctx, const char (&key)[7]) {
   const ParagraphEntry* entries = ctx.paragraphs.entries;
   const std::uint64_t name = nameWord(reinterpret_cast<const std::uint8_t*>(key));
+  if (!mayHoldName(ctx.paragraphs, name)) return nullptr;
   // Probe the middle, halve the distance down to 2, then walk down by 2 while
   // the key is smaller and try the entry one above.
   int distance = paragraphCapacity(ctx) / 4;
@@ -102,9 +134,9 @@ const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&key)[7])
   return nullptr;
 }
 
-int labelLength(const RunContext& ctx) { return ctx.is612() ? 2 : 6; }
+int labelLength(const ProcedureContext& ctx) { return ctx.is612() ? 2 : 6; }
 
-void labelText(const RunContext& ctx, const ParagraphEntry& entry, char (&label)[6]) {
+void labelText(const ProcedureContext& ctx, const ParagraphEntry& entry, char (&label)[6]) {
   if (ctx.is612()) {
     label[0] = static_cast<char>(entry.bytes[8]);
     label[1] = static_cast<char>(entry.bytes[9]);

@@ -8,11 +8,11 @@
 #include "procedure_division/statement_layout.h"
 #include "procedure_division/work_record.h"
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 namespace {
 
-void appendCharacter(RunContext& ctx, char c) {
+void appendCharacter(ProcedureContext& ctx, char c) {
   ProcedureState& ps = ctx.procedure;
   ps.statementText[ps.statementLength++] = c;
   if (c == ctx.options.quoteChar) ps.literalOpen = !ps.literalOpen;
@@ -21,7 +21,7 @@ void appendCharacter(RunContext& ctx, char c) {
 
 // A continuation line without a quote: the seven-line error block, written
 // around whatever the OutputLine holds (a pending label).
-void writeErrorBlock(RunContext& ctx) {
+void writeErrorBlock(ProcedureContext& ctx) {
   OutputLine kept = ctx.outputLine;
   ctx.outputLine.clear();
   auto star = [&] {
@@ -42,7 +42,7 @@ void writeErrorBlock(RunContext& ctx) {
   ctx.errorsFlagged = true;
 }
 
-void addRecordText(RunContext& ctx) {
+void addRecordText(ProcedureContext& ctx) {
   const char* record = ctx.workRecord.text;
   int start = kRecordText;
   const int end = kRecordText + kTextFieldLength;
@@ -89,13 +89,13 @@ void addRecordText(RunContext& ctx) {
   if (last == '.') appendCharacter(ctx, ' ');
 }
 
-void putTextField(RunContext& ctx, int length) {
+void putTextField(ProcedureContext& ctx, int length) {
   std::memcpy(&ctx.outputLine.at(8), ctx.workRecord.text + kRecordText, length);
 }
 
 }  // namespace
 
-void layOutStatements(RunContext& ctx) {
+void layOutStatements(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   if (!ps.textPending) return;
   int length = normaliseStatementText(ps.statementText, ps.statementLength, ctx.options.quoteChar, ps.normalised);
@@ -115,7 +115,7 @@ void layOutStatements(RunContext& ctx) {
   ps.textPending = false;
 }
 
-bool layOutWorkRecord(RunContext& ctx) {
+bool layOutWorkRecord(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   const unsigned char type = static_cast<unsigned char>(ctx.workRecord.text[kRecordType]);
   if (type > static_cast<unsigned char>(kCommentRecord)) return false;
@@ -155,7 +155,7 @@ bool layOutWorkRecord(RunContext& ctx) {
   return true;
 }
 
-Stage layoutProcedureDivision(RunContext& ctx) {
+Stage layoutProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   ctx.files.OPEN(2, 'O');
   ctx.workStatus = ' ';

@@ -186,6 +186,38 @@ TEST(FindParagraph, NameRegisteredTwiceGivesTheEntryTheProbesMeetFirst) {
   EXPECT_EQ(f.labelOf("B"), "X2    ");
 }
 
+// The name set only rules names out: with it, every lookup gives the entry
+// the probes alone give, names registered twice or more among them.
+TEST(FindParagraph, NameSetGivesWhatTheProbesGive) {
+  std::mt19937 random(612);
+  for (Variant v : {Variant::Zr611, Variant::Zr612}) {
+    for (int size : {1, 3, 17, 600, 900}) {
+      Context c(v);
+      std::vector<std::string> names, codes;
+      for (int i = 0; i < size; ++i) names.push_back(name(static_cast<int>(random() % (size / 2 + 1))));
+      for (int i = 0; i < size; ++i) codes.push_back(std::string{char('A' + i % 26), char('A' + i / 26 % 26)});
+      c.registerNames(names, codes);
+      ASSERT_TRUE(c.ctx->paragraphs.nameSetBuilt);
+      std::vector<const ParagraphEntry*> withSet;
+      std::vector<std::string> keys = names;
+      for (int i = 0; i < 50; ++i) keys.push_back(name(size + i));
+      for (const std::string& k : keys) {
+        char key[7];
+        std::memset(key, ' ', 7);
+        std::memcpy(key, k.data(), k.size());
+        withSet.push_back(findParagraph(*c.ctx, key));
+      }
+      c.ctx->paragraphs.nameSetBuilt = false;
+      for (std::size_t i = 0; i < keys.size(); ++i) {
+        char key[7];
+        std::memset(key, ' ', 7);
+        std::memcpy(key, keys[i].data(), keys[i].size());
+        ASSERT_EQ(withSet[i], findParagraph(*c.ctx, key)) << keys[i] << " in " << size;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Whole division runs: pass 1, pass 2 and the end of the run.
 
