@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ std::uint32_t sectionNamed(const ParagraphReferences& refs, const char* name, in
   return 0;
 }
 
-bool registeredTwice(const RunContext& ctx, const ParagraphEntry& found) {
+bool registeredTwice(const ProcedureContext& ctx, const ParagraphEntry& found) {
   const ParagraphEntry* entries = ctx.paragraphs.entries;
   const ParagraphEntry* entry = &found;
   const int index = static_cast<int>(entry - entries);
@@ -289,7 +289,7 @@ void enterHeaderRecord(ParagraphReferences& refs, const char* text, int length) 
   if (sectionHeaderNameLength(text, length) > 0 && refs.currentSection < UINT32_MAX) ++refs.currentSection;
 }
 
-bool resolveParagraphReference(const RunContext& ctx, ReferenceScanner& scanner, const char* text, int length,
+bool resolveParagraphReference(const ProcedureContext& ctx, ReferenceScanner& scanner, const char* text, int length,
                                int start, int end, const ParagraphEntry& found, char (&label)[6], int& resume) {
   const ParagraphReferences& refs = ctx.procedure.references;
   resume = end;

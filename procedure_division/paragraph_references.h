@@ -23,7 +23,7 @@
 
 #include "procedure_division/paragraph_table.h"
 
-struct RunContext;
+struct ProcedureContext;
 
 constexpr int kSectionNameCapacity = 1024;
 constexpr int kSectionNameLength = 31;
@@ -110,5 +110,5 @@ class ReferenceScanner {
 // `resume` the position after which relabelling goes on: `end`, or the end
 // of a qualifier (IN/OF and the section name), which is written unchanged.
 // `scanner` walks the same text.
-bool resolveParagraphReference(const RunContext& ctx, ReferenceScanner& scanner, const char* text, int length,
+bool resolveParagraphReference(const ProcedureContext& ctx, ReferenceScanner& scanner, const char* text, int length,
                                int start, int end, const ParagraphEntry& found, char (&label)[6], int& resume);
