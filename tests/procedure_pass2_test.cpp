@@ -96,6 +96,31 @@ TEST(Normalise, BlanksShrinkOutsideLiteralsAndEndMarksVanish) {
   }
 }
 
+// Normalising piece by piece, as pass 2 does while it collects the text,
+// gives what normalising the joined pieces gives, wherever they are cut.
+TEST(Normalise, PieceByPieceAsWhole) {
+  std::mt19937 random(72);
+  const char alphabet[] = {' ', ' ', ' ', 'A', 'B', '\'', '.', kEndMark};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
+    if (round % 7 == 0) text.insert(0, std::string(random() % 20, ' '));
+    std::string whole(text.size(), '?');
+    whole.resize(static_cast<std::size_t>(normaliseStatementText(text.data(), static_cast<int>(text.size()), '\'', whole.data())));
+    std::string pieces(text.size(), '?');
+    int written = 0;
+    bool inLiteral = false;
+    for (int at = 0; at < static_cast<int>(text.size());) {
+      const int piece = std::min(static_cast<int>(text.size()) - at, static_cast<int>(random() % 12));
+      normaliseAppend(text.data() + at, piece, '\'', pieces.data(), written, inLiteral);
+      at += piece;
+    }
+    pieces.resize(static_cast<std::size_t>(written));
+    ASSERT_EQ(pieces, whole) << "'" << text << "'";
+  }
+}
+
 TEST(Relabel, ReplacesWordsThatAreParagraphNames) {
   Context c(Variant::Zr611);
   c.registerNames({"P1", "INIT", "P2", "EXIT-7", "LONGER7"});
