@@ -95,7 +95,7 @@ int relabelStatementText(const RunContext& ctx, const char* text, int length, ch
       int end = i;
       while (end < length && end - i <= kParagraphNameLength && !endsWord(text[end])) ++end;
       int wordLength = end - i;
-      if (wordLength >= 1 && wordLength <= kParagraphNameLength) {
+      if (wordLength >= 1 && wordLength <= kParagraphNameLength && mayBeParagraphName(ctx.paragraphs, c, wordLength)) {
         char key[kParagraphNameLength];
         std::memset(key, ' ', sizeof key);
         std::memcpy(key, text + i, wordLength);

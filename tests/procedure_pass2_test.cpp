@@ -231,7 +231,12 @@ TEST(FindParagraph, NameSetGivesWhatTheProbesGive) {
         std::memset(key, ' ', 7);
         std::memcpy(key, k.data(), k.size());
         withSet.push_back(findParagraph(*c.ctx, key));
+        if (withSet.back()) {
+          ASSERT_TRUE(mayBeParagraphName(c.ctx->paragraphs, k[0], static_cast<int>(k.size()))) << k;
+        }
       }
+      EXPECT_FALSE(mayBeParagraphName(c.ctx->paragraphs, 'P', 7));  // the names are P0 ... P99999
+      EXPECT_FALSE(mayBeParagraphName(c.ctx->paragraphs, 'Q', 2));
       c.ctx->paragraphs.nameSetBuilt = false;
       for (std::size_t i = 0; i < keys.size(); ++i) {
         char key[7];
