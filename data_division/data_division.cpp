@@ -7,7 +7,7 @@
 #include "files/card_io.h"
 #include "files/extended_lines.h"
 #include "identification_environment/identification_division.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 namespace {
 
@@ -18,11 +18,11 @@ constexpr std::string_view kReportHeader = "REPORT SECTION.";
 constexpr std::string_view kCommunicationHeader = "COMMUNICATION SECTION.";
 constexpr std::string_view kProcedureHeader = "PROCEDURE DIVISION";
 
-bool headerIs(const RunContext& ctx, std::string_view header) { return ctx.currentCard.has(8, header); }
+bool headerIs(const DataContext& ctx, std::string_view header) { return ctx.currentCard.has(8, header); }
 
 // The extended dialect takes a section header wherever it stands; false
 // when the line is none.
-bool anySectionHeader(const RunContext& ctx, Stage& section) {
+bool anySectionHeader(const DataContext& ctx, Stage& section) {
   if (headerIs(ctx, kWorkingStorageHeader)) section = Stage::WorkingStorage;
   else if (headerIs(ctx, kLinkageHeader)) section = Stage::Linkage;
   else if (headerIs(ctx, kReportHeader)) section = Stage::ReportSection;
@@ -33,7 +33,7 @@ bool anySectionHeader(const RunContext& ctx, Stage& section) {
 
 // A blank line, the header from column 8, and for the sections that are
 // copied a blank line after it.
-void writeHeader(RunContext& ctx, std::string_view header, bool blankAfter) {
+void writeHeader(DataContext& ctx, std::string_view header, bool blankAfter) {
   writeLine(ctx);
   ctx.outputLine.put(8, header);
   writeLine(ctx);
@@ -41,7 +41,7 @@ void writeHeader(RunContext& ctx, std::string_view header, bool blankAfter) {
 }
 
 // The WORKING-STORAGE and LINKAGE SECTIONs: entries through the gatherer.
-Stage dataEntrySection(RunContext& ctx, bool workingStorage) {
+Stage dataEntrySection(DataContext& ctx, bool workingStorage) {
   writeHeader(ctx, workingStorage ? kWorkingStorageHeader : kLinkageHeader, false);
   const bool extended = isExtended(ctx.options);
   for (;;) {
@@ -83,7 +83,7 @@ using BlankBefore = bool (*)(const CardImage& card);
 // A section whose lines are all copied through: its header, then every line
 // up to the Procedure Division header or the header of the section that may
 // follow it, which is returned.
-Stage copiedSection(RunContext& ctx, std::string_view header, std::string_view nextHeader, Stage next,
+Stage copiedSection(DataContext& ctx, std::string_view header, std::string_view nextHeader, Stage next,
                     BlankBefore blankBefore) {
   writeHeader(ctx, header, true);
   for (;;) {
@@ -106,24 +106,24 @@ Stage copiedSection(RunContext& ctx, std::string_view header, std::string_view n
 
 }  // namespace
 
-Stage workingStorageSection(RunContext& ctx) { return dataEntrySection(ctx, true); }
+Stage workingStorageSection(DataContext& ctx) { return dataEntrySection(ctx, true); }
 
-Stage linkageSection(RunContext& ctx) { return dataEntrySection(ctx, false); }
+Stage linkageSection(DataContext& ctx) { return dataEntrySection(ctx, false); }
 
 // The REPORT SECTION: a blank line before each 01.
-Stage reportSection(RunContext& ctx) {
+Stage reportSection(DataContext& ctx) {
   return copiedSection(ctx, kReportHeader, kCommunicationHeader, Stage::CommunicationSection,
                        [](const CardImage& card) { return card.has(8, "01 "); });
 }
 
 // The COMMUNICATION SECTION: a blank line before each line that begins in
 // area B.
-Stage communicationSection(RunContext& ctx) {
+Stage communicationSection(DataContext& ctx) {
   return copiedSection(ctx, kCommunicationHeader, kReportHeader, Stage::ReportSection,
                        [](const CardImage& card) { return card.blank(8, 10); });
 }
 
-Stage dataDivision(RunContext& ctx) {
+Stage dataDivision(DataContext& ctx) {
   if (!ctx.identificationWritten) writeIdentificationBlock(ctx);
   ctx.outputLine.put(8, "DATA DIVISION.");
   writeLine(ctx);
@@ -153,7 +153,7 @@ Stage dataDivision(RunContext& ctx) {
   }
 }
 
-Stage sectionAfterFileSection(const RunContext& ctx) {
+Stage sectionAfterFileSection(const DataContext& ctx) {
   if (headerIs(ctx, kWorkingStorageHeader)) return Stage::WorkingStorage;
   if (headerIs(ctx, kLinkageHeader)) return Stage::Linkage;
   if (headerIs(ctx, kReportHeader)) return Stage::ReportSection;

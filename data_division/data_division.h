@@ -12,13 +12,13 @@
 
 #include "files/run_flow.h"
 
-struct RunContext;
+struct DataContext;
 
-Stage dataDivision(RunContext& ctx);
-Stage workingStorageSection(RunContext& ctx);
-Stage linkageSection(RunContext& ctx);
-Stage reportSection(RunContext& ctx);
-Stage communicationSection(RunContext& ctx);
+Stage dataDivision(DataContext& ctx);
+Stage workingStorageSection(DataContext& ctx);
+Stage linkageSection(DataContext& ctx);
+Stage reportSection(DataContext& ctx);
+Stage communicationSection(DataContext& ctx);
 // The section whose header ends the FILE SECTION (WORKING-STORAGE, LINKAGE,
 // REPORT or COMMUNICATION); any other line raises "J".
-Stage sectionAfterFileSection(const RunContext& ctx);
+Stage sectionAfterFileSection(const DataContext& ctx);

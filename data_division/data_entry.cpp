@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 namespace {
 
@@ -296,7 +296,7 @@ class ClauseScan {
 
 // The data-name step at p: COPY, a missing data-name, or the name itself.
 // Returns false when the scan ends (COPY).
-bool takeDataName(RunContext& ctx, const EntryText& t, int& p) {
+bool takeDataName(DataContext& ctx, const EntryText& t, int& p) {
   DataEntry& d = ctx.dataEntry;
   if (t.matches(p, "COPY ")) {
     t.storeWord(t.wordStart(p + 5), d.copyName, 10);
@@ -317,12 +317,12 @@ bool takeDataName(RunContext& ctx, const EntryText& t, int& p) {
 
 }  // namespace
 
-void formatDataEntry(RunContext& ctx) {
+void formatDataEntry(DataContext& ctx) {
   parseDataEntry(ctx);
   writeDataEntry(ctx);
 }
 
-void parseDataEntry(RunContext& ctx) {
+void parseDataEntry(DataContext& ctx) {
   DataEntry& d = ctx.dataEntry;
   EntryText t(ctx.entry, ctx.options.quoteChar);
   ClauseScan clauses(d, t);

@@ -14,7 +14,7 @@
 #include <cstddef>
 #include <cstring>
 
-struct RunContext;
+struct DataContext;
 
 struct DataEntry {
   char levelNumber[2];
@@ -50,8 +50,8 @@ struct DataEntry {
 };
 
 // Parses the completed entry and writes it.
-void formatDataEntry(RunContext& ctx);
+void formatDataEntry(DataContext& ctx);
 // Fills ctx.dataEntry from the entry text.
-void parseDataEntry(RunContext& ctx);
+void parseDataEntry(DataContext& ctx);
 // Writes ctx.dataEntry in the house layout.
-void writeDataEntry(RunContext& ctx);
+void writeDataEntry(DataContext& ctx);

@@ -6,7 +6,7 @@
 
 #include "data_division/data_layout.h"
 #include "data_division/level_scheme.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ void lineAt(DataLayout& out, int threshold) {
 
 class EntryWriter {
  public:
-  EntryWriter(RunContext& ctx, DataLayout& out, bool hasLevel, int nameEnd)
+  EntryWriter(DataContext& ctx, DataLayout& out, bool hasLevel, int nameEnd)
       : ctx_(ctx), d_(ctx.dataEntry), out_(out), hasLevel_(hasLevel), nameEnd_(nameEnd) {}
 
   void write(Clause clause) {
@@ -201,7 +201,7 @@ class EntryWriter {
     out_.putValueText(d_.valueText, sizeof d_.valueText);
   }
 
-  RunContext& ctx_;
+  DataContext& ctx_;
   const DataEntry& d_;
   DataLayout& out_;
   bool hasLevel_;
@@ -210,7 +210,7 @@ class EntryWriter {
 
 }  // namespace
 
-void writeDataEntry(RunContext& ctx) {
+void writeDataEntry(DataContext& ctx) {
   const DataEntry& d = ctx.dataEntry;
   const RunOptions& options = ctx.options;
   OutputLine& line = ctx.outputLine;

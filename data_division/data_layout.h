@@ -16,14 +16,14 @@
 
 #include "files/card_image.h"
 
-struct RunContext;
+struct DataContext;
 
 constexpr int kLastTextColumn = 72;
 constexpr int kLeftmostShift = 12;
 
 class DataLayout {
  public:
-  DataLayout(RunContext& ctx, int column, int clauseColumn);
+  DataLayout(DataContext& ctx, int column, int clauseColumn);
 
   int column() const { return c_; }
   void setColumn(int column) { c_ = column; }
@@ -73,7 +73,7 @@ class DataLayout {
   void newLine();
   void placeWord(const char* word, int n, int lastAllowed);
 
-  RunContext& ctx_;
+  DataContext& ctx_;
   OutputLine& line_;
   int c_;
   int clauseColumn_;

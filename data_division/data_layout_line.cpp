@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "data_division/data_layout.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
+#include "files/card_io.h"
 
-DataLayout::DataLayout(RunContext& ctx, int column, int clauseColumn)
+DataLayout::DataLayout(DataContext& ctx, int column, int clauseColumn)
     : ctx_(ctx), line_(ctx.outputLine), c_(column), clauseColumn_(clauseColumn) {}
 
 char DataLayout::at(int column) const {

@@ -6,7 +6,7 @@
 // column 71 nor closes in column 72 when it can move whole to the next line,
 // and a word outside literals is moved whole rather than split.
 #include "data_division/data_layout.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 void DataLayout::putValueText(const char* text, int length) {
   const char quote = ctx_.options.quoteChar;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 namespace {
 
@@ -129,12 +129,12 @@ std::size_t recordingModeGroup(const Scan& s, std::size_t i, FileEntry& e) {
 
 // One clause of the rebuilt entry on the OutputLine from `column`; returns
 // the column after its text.
-int putText(RunContext& ctx, int column, std::string_view text) {
+int putText(DataContext& ctx, int column, std::string_view text) {
   ctx.outputLine.put(column, text);
   return column + static_cast<int>(text.size());
 }
 
-void writeHeldComments(RunContext& ctx) {
+void writeHeldComments(DataContext& ctx) {
   for (const CardImage& comment : ctx.fileSection.heldComments) {
     std::memcpy(ctx.outputLine.text, comment.text, kCardColumns);
     writeLine(ctx);
@@ -200,7 +200,7 @@ void recogniseFileEntry(CompactedText& t, FileEntry& e) {
   }
 }
 
-void writeFileEntry(RunContext& ctx) {
+void writeFileEntry(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   FileEntry& e = fs.entry;
   recogniseFileEntry(fs.entryText, e);

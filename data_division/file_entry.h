@@ -15,9 +15,9 @@
 
 #include "data_division/file_section_state.h"
 
-struct RunContext;
+struct DataContext;
 
 void addEntryLine(CompactedText& text, const CardImage& card);
 // Ends the compacted text (its closing blank) and recognises the clauses.
 void recogniseFileEntry(CompactedText& text, FileEntry& entry);
-void writeFileEntry(RunContext& ctx);
+void writeFileEntry(DataContext& ctx);

@@ -6,18 +6,18 @@
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "files/extended_lines.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 namespace {
 
 bool isEntryStart(const CardImage& card) { return card.has(8, "FD ") || card.has(8, "SD "); }
 
-void writePendingEntry(RunContext& ctx) {
+void writePendingEntry(DataContext& ctx) {
   if (ctx.fileSection.entry.pending()) writeFileEntry(ctx);
 }
 
 // A blank line, then the FD or SD line starts the entry text.
-void startEntry(RunContext& ctx) {
+void startEntry(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   fs.entry.clear();
   fs.entry.levelIndicator[0] = ctx.currentCard.at(8);
@@ -31,7 +31,7 @@ void startEntry(RunContext& ctx) {
 }
 
 // A line of a record description goes to the data entry gatherer.
-void gatherRecordLine(RunContext& ctx) {
+void gatherRecordLine(DataContext& ctx) {
   ctx.fileSection.justWritten = false;
   ctx.fileSection.phase = FileSectionPhase::RecordDescription;
   gatherDataLine(ctx);
@@ -39,7 +39,7 @@ void gatherRecordLine(RunContext& ctx) {
 
 // Leaves the section; the entry in hand is written first so that no FD or
 // SD entry is lost at the hand-over.
-Stage leaveSection(RunContext& ctx, bool toProcedure) {
+Stage leaveSection(DataContext& ctx, bool toProcedure) {
   writePendingEntry(ctx);
   if (toProcedure) return Stage::ProcedureScan;
   return sectionAfterFileSection(ctx);
@@ -47,7 +47,7 @@ Stage leaveSection(RunContext& ctx, bool toProcedure) {
 
 // An area-A line: Stage::FileSection while the section goes on, else the
 // stage that its header begins.
-Stage dispatchAreaA(RunContext& ctx) {
+Stage dispatchAreaA(DataContext& ctx) {
   const CardImage& card = ctx.currentCard;
   const int level = isExtended(ctx.options) ? levelNumberAt8(card) : 0;
   if (isSubordinateLevel(level)) {
@@ -83,7 +83,7 @@ bool endsSection(const CardImage& card) {
 // Lines before the first FD or SD entry. Returns false when, in the
 // extended dialect, the section ends before it has any entry (the header
 // that ends it in hand).
-bool readToFirstEntry(RunContext& ctx) {
+bool readToFirstEntry(DataContext& ctx) {
   for (;;) {
     readSectionLine(ctx);
     const CardImage& card = ctx.currentCard;
@@ -109,7 +109,7 @@ bool readToFirstEntry(RunContext& ctx) {
 
 }  // namespace
 
-Stage fileSection(RunContext& ctx) {
+Stage fileSection(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   fs.entry.clear();
   fs.phase = FileSectionPhase::NoEntry;

@@ -10,6 +10,6 @@
 
 #include "files/run_flow.h"
 
-struct RunContext;
+struct DataContext;
 
-Stage fileSection(RunContext& ctx);
+Stage fileSection(DataContext& ctx);

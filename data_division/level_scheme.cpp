@@ -1,6 +1,6 @@
 #include "data_division/level_scheme.h"
 
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ int wordLength(const char* field, int width) {
 
 }  // namespace
 
-int levelColumn(const RunContext& ctx, const char* levelNumber) {
+int levelColumn(const DataContext& ctx, const char* levelNumber) {
   if (sameLevel(levelNumber, "01")) return kLevelColumnTop;
   if (sameLevel(levelNumber, "88")) return ctx.data.parentLevelColumn + 4;
   if (sameLevel(levelNumber, "77")) return kLevelColumnTop;

@@ -9,14 +9,14 @@
 // their own.
 #pragma once
 
-struct RunContext;
+struct DataContext;
 struct RunOptions;
 
 constexpr int kLevelColumnTop = 9;    // 01 and 77
 constexpr int kLevelColumnOther = 29; // fifth table entry on, and every unlisted level
 
 // Column of a two-character level number.
-int levelColumn(const RunContext& ctx, const char* levelNumber);
+int levelColumn(const DataContext& ctx, const char* levelNumber);
 
 // Column where the further lines of an entry begin: the margin + 1, or, when
 // no margin was given, five columns right of the entry's level column.

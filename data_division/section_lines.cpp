@@ -3,7 +3,7 @@
 
 #include "data_division/data_entry.h"
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "data_division/data_context.h"
 
 bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
 
@@ -12,9 +12,11 @@ bool isPassThroughLine(const CardImage& card) {
          card.has(16, "++");
 }
 
-void readSectionLine(RunContext& ctx) { readRequiredCard(ctx); }
+void readSectionLine(DataContext& ctx) { readRequiredCard(ctx); }
 
-void gatherDataLine(RunContext& ctx) {
+void gatherDataLine(DataContext& ctx) {
+  // A new entry starts with no parsed fields left from the last one.
+  if (ctx.entry.complete) ctx.dataEntry.clear();
   gatherEntryText(ctx);
   if (ctx.entry.complete) formatDataEntry(ctx);
 }

@@ -8,12 +8,12 @@
 
 #include "files/card_image.h"
 
-struct RunContext;
+struct DataContext;
 
 // A comment line ("*" or "/" in column 7).
 bool isCommentLine(const CardImage& card);
 // A comment line, or "COPY " in columns 12-16 or 16-20, or "++" in columns
 // 12-13 or 16-17: copied through wherever the section loops meet it.
 bool isPassThroughLine(const CardImage& card);
-void readSectionLine(RunContext& ctx);
-void gatherDataLine(RunContext& ctx);
+void readSectionLine(DataContext& ctx);
+void gatherDataLine(DataContext& ctx);

@@ -3,12 +3,11 @@
 
 #include <cstring>
 
-#include "run/run_context.h"
+#include "files/source_context.h"
 
 namespace {
 
 constexpr int kInputFile = 1;
-constexpr int kWorkFile = 2;
 constexpr int kOutputFile = 3;
 
 bool isCommentIndicator(char c) { return c == '*' || c == '/'; }
@@ -20,14 +19,14 @@ bool hasWordAt8or12(const CardImage& card, const char (&word)[7]) {
 }
 
 // Writes columns 1-80 of the OutputLine and blanks it; no keyboard poll.
-void putOutputLine(RunContext& ctx) {
+void putOutputLine(SourceContext& ctx) {
   ctx.files.PUT(kOutputFile, ctx.outputLine.text, kCardColumns);
   ctx.outputLine.clear();
 }
 
 }  // namespace
 
-void pollKeyboard(RunContext& ctx) {
+void pollKeyboard(SourceContext& ctx) {
   if (!ctx.console.keyWaiting()) return;
   Key key = ctx.console.readKey();
   if (key.kind == Key::Escape) throw RunCancelled{};
@@ -37,7 +36,7 @@ namespace {
 
 // Extended dialect: writes the EJECT line held back, unless the line now
 // delivered is the Procedure Division header.
-void settleHeldEject(RunContext& ctx, bool delivered) {
+void settleHeldEject(SourceContext& ctx, bool delivered) {
   if (!ctx.ejectHeld) return;
   ctx.ejectHeld = false;
   const CardImage& card = ctx.currentCard;
@@ -48,7 +47,7 @@ void settleHeldEject(RunContext& ctx, bool delivered) {
 
 }  // namespace
 
-void readCard(RunContext& ctx) {
+void readCard(SourceContext& ctx) {
   const bool keepBlank =
       ctx.keepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
   const bool holdEject = ctx.options.dialect == Dialect::Extended;
@@ -111,14 +110,14 @@ void putSequenceField(std::uint64_t count, char (&field)[6]) {
   field[5] = '0';
 }
 
-void readRequiredCard(RunContext& ctx) {
+void readRequiredCard(SourceContext& ctx) {
   readCard(ctx);
   if (ctx.endOfInput) raiseSourceError(ctx, 'K');
 }
 
-void raiseSourceError(const RunContext& ctx, char letter) { throw SourceError{letter, ctx.inputLineNumber}; }
+void raiseSourceError(const SourceContext& ctx, char letter) { throw SourceError{letter, ctx.inputLineNumber}; }
 
-void writeLine(RunContext& ctx) {
+void writeLine(SourceContext& ctx) {
   // The count has sixteen digits, as every counter of the run; past them it
   // starts again from zero (no run writes that many lines).
   if (++ctx.sequenceCounter == kSequenceWrap) ctx.sequenceCounter = 0;
@@ -129,39 +128,23 @@ void writeLine(RunContext& ctx) {
   writeUnnumbered(ctx);
 }
 
-void writeUnnumbered(RunContext& ctx) {
+void writeUnnumbered(SourceContext& ctx) {
   putOutputLine(ctx);
   pollKeyboard(ctx);
 }
 
-void copyCard(RunContext& ctx) {
+void copyCard(SourceContext& ctx) {
   std::memcpy(ctx.outputLine.text, ctx.currentCard.text, kCardColumns);
   writeLine(ctx);
 }
 
-int textEnd(const RunContext& ctx) {
+int textEnd(const SourceContext& ctx) {
   for (int column = 81; column >= 1; --column)
     if (ctx.outputLine.at(column) != ' ') return column + 1;
   return 1;
 }
 
-void putWorkRecord(RunContext& ctx) {
-  ctx.files.PUT(kWorkFile, ctx.workRecord.text, kWorkRecordLength);
-  pollKeyboard(ctx);
-}
-
-void getWorkRecord(RunContext& ctx) {
-  if (ctx.endOfWork) return;
-  ctx.files.GET(kWorkFile, ctx.workRecord.text, kWorkRecordLength, ctx.workStatus);
-  if (ctx.workStatus == 'E') {
-    ctx.endOfWork = true;
-    std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
-    return;
-  }
-  pollKeyboard(ctx);
-}
-
-void gatherEntryText(RunContext& ctx) {
+void gatherEntryText(SourceContext& ctx) {
   EntryBuffer& entry = ctx.entry;
   const CardImage& card = ctx.currentCard;
   const char quote = ctx.options.quoteChar;
@@ -174,7 +157,6 @@ void gatherEntryText(RunContext& ctx) {
     const bool blankBeyond = entry.text[sizeof entry.text - 1] == ' ';
     const std::size_t used = static_cast<std::size_t>(entry.position < 0 ? 0 : entry.position);
     std::memset(entry.text, ' ', blankBeyond && used < sizeof entry.text ? used : sizeof entry.text);
-    ctx.dataEntry.clear();
     entry.position = 0;
     entry.inLiteral = false;
   } else {

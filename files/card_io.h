@@ -17,41 +17,23 @@
 //   hand.
 // - gatherEntryText adds currentCard to ctx.entry; entry.complete tells
 //   whether the entry's terminating period has been met, entry.end its
-//   length. A new entry blanks the buffer and ctx.dataEntry. A further line
+//   length. A new entry blanks the buffer. A further line
 //   added to an entry of 10000 characters raises SourceError "L";
 //   the line before it may run past 10000, into the buffer's spare room.
-// - putWorkRecord/getWorkRecord move ctx.workRecord to and from the work
-//   file (FILE2); at its end endOfWork is set and the record is all blanks.
 #pragma once
 
 #include <cstdint>
 
 #include "files/run_flow.h"
 
-struct RunContext;
+struct SourceContext;
 
-constexpr int kEntryBufferSize = 10000;
-constexpr int kWorkRecordLength = 75;
-
-struct EntryBuffer {
-  // Room for one line beyond the limit: the limit is tested before each line.
-  char text[kEntryBufferSize + 80];
-  int position = 0;       // next write index
-  bool complete = true;   // entryComplete: the next line starts a new entry
-  int end = 0;            // entryEnd: length of the completed entry's text
-  bool inLiteral = false;
-};
-
-struct WorkRecord {
-  char text[kWorkRecordLength];
-};
-
-void readCard(RunContext& ctx);
+void readCard(SourceContext& ctx);
 // readCard; at the end of the input the run ends with source error "K".
-void readRequiredCard(RunContext& ctx);
+void readRequiredCard(SourceContext& ctx);
 // Ends the run with a source error on the line in hand.
-[[noreturn]] void raiseSourceError(const RunContext& ctx, char letter);
-void writeLine(RunContext& ctx);
+[[noreturn]] void raiseSourceError(const SourceContext& ctx, char letter);
+void writeLine(SourceContext& ctx);
 // The sequence field of the count-th line written: the count's digits (its
 // first five at most) right-justified with leading zeros, then "0"; so
 // 000010 ... 999990 for lines 1-99999, then 100000 for lines 100000-100009,
@@ -59,12 +41,10 @@ void writeLine(RunContext& ctx);
 void putSequenceField(std::uint64_t count, char (&field)[6]);
 // The line count starts again from 0 here (sixteen digits).
 constexpr std::uint64_t kSequenceWrap = 10'000'000'000'000'000ull;
-void writeUnnumbered(RunContext& ctx);
-void copyCard(RunContext& ctx);
+void writeUnnumbered(SourceContext& ctx);
+void copyCard(SourceContext& ctx);
 // First column after the last non-blank character among columns 1-81.
-int textEnd(const RunContext& ctx);
-void putWorkRecord(RunContext& ctx);
-void getWorkRecord(RunContext& ctx);
-void gatherEntryText(RunContext& ctx);
+int textEnd(const SourceContext& ctx);
+void gatherEntryText(SourceContext& ctx);
 // Polls the keyboard; Esc cancels the run (RunCancelled).
-void pollKeyboard(RunContext& ctx);
+void pollKeyboard(SourceContext& ctx);

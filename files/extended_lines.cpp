@@ -2,7 +2,7 @@
 #include "files/extended_lines.h"
 
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "files/source_context.h"
 
 void CopyStatementScan::line(const CardImage& card) {
   if (card.at(7) == '*' || card.at(7) == '/') return;
@@ -33,7 +33,7 @@ bool beginsCopyStatement(const CardImage& card) {
   return column <= 68 && card.has(column, "COPY ");
 }
 
-void copyStatementThrough(RunContext& ctx) {
+void copyStatementThrough(SourceContext& ctx) {
   CopyStatementScan scan;
   scan.line(ctx.currentCard);
   copyCard(ctx);

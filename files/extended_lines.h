@@ -11,9 +11,9 @@
 #pragma once
 
 #include "files/card_image.h"
-#include "run/run_options.h"
+#include "files/run_options.h"
 
-struct RunContext;
+struct SourceContext;
 
 inline bool isExtended(const RunOptions& options) { return options.dialect == Dialect::Extended; }
 
@@ -33,7 +33,7 @@ struct CopyStatementScan {
 
 // Copies the COPY statement that begins on currentCard through, line for
 // line, with copyCard. Literals and ==pseudo-text== may hold periods.
-void copyStatementThrough(RunContext& ctx);
+void copyStatementThrough(SourceContext& ctx);
 
 // The level number at column 8 (one or two digits followed by a blank), or
 // 0 when the line does not begin with one.

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "decimal/decimal_field.h"
-#include "run/run_context.h"
+#include "files/source_context.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void buildIndentIndex(IndentTable& table) {
   table.indexed = true;
 }
 
-void loadIndentTable(RunContext& ctx, IndentTable& table, const char (&fileName)[15]) {
+void loadIndentTable(SourceContext& ctx, IndentTable& table, const char (&fileName)[15]) {
   std::memset(table.slots, kEndMark, sizeof table.slots);
   table.indexed = false;
   RecordFiles& files = ctx.files;

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-struct RunContext;
+struct SourceContext;
 
 constexpr int kIndentSlots = 256;
 constexpr int kIndentKeyLength = 20;
@@ -55,7 +55,7 @@ struct IndentLookup {
 };
 
 // Fills the table from the named file through FILE1 (opened, read, closed).
-void loadIndentTable(RunContext& ctx, IndentTable& table, const char (&fileName)[15]);
+void loadIndentTable(SourceContext& ctx, IndentTable& table, const char (&fileName)[15]);
 // Looks up the text at `text`; positions at or beyond `available` count as
 // blanks. Sets result.
 void findIndentEntry(const IndentTable& table, const char* text, int available, IndentLookup& result);

@@ -5,11 +5,11 @@
 #include "identification_environment/file_control.h"
 #include "identification_environment/identification_division.h"
 #include "identification_environment/pass_through.h"
-#include "run/run_context.h"
+#include "identification_environment/ident_env_context.h"
 
 namespace {
 
-void writeHeader(RunContext& ctx, const char* text) {
+void writeHeader(IdentEnvContext& ctx, const char* text) {
   ctx.outputLine.clear();
   ctx.outputLine.put(8, text);
   writeLine(ctx);
@@ -17,7 +17,7 @@ void writeHeader(RunContext& ctx, const char* text) {
 
 // Reads the next line, copying pass-through lines on the way; raises "K" at
 // the end of the input.
-void readSignificant(RunContext& ctx) {
+void readSignificant(IdentEnvContext& ctx) {
   const bool extended = isExtended(ctx.options);
   for (;;) {
     readRequiredCard(ctx);
@@ -32,7 +32,7 @@ void readSignificant(RunContext& ctx) {
 
 // SOURCE-COMPUTER or OBJECT-COMPUTER: the header, and its operand from the
 // same line (columns 24-66, up to its period) from column 28 with a period.
-void computerParagraph(RunContext& ctx) {
+void computerParagraph(IdentEnvContext& ctx) {
   const CardImage& card = ctx.currentCard;
   OutputLine& out = ctx.outputLine;
   out.clear();
@@ -47,7 +47,7 @@ void computerParagraph(RunContext& ctx) {
   writeLine(ctx);
 }
 
-Stage ioControlParagraph(RunContext& ctx) {
+Stage ioControlParagraph(IdentEnvContext& ctx) {
   writeHeader(ctx, "I-O-CONTROL.");
   writeLine(ctx);
   for (int c = 8; c <= 19; ++c) ctx.currentCard.at(c) = ' ';
@@ -61,7 +61,7 @@ Stage ioControlParagraph(RunContext& ctx) {
   }
 }
 
-Stage inputOutputSection(RunContext& ctx) {
+Stage inputOutputSection(IdentEnvContext& ctx) {
   writeHeader(ctx, "INPUT-OUTPUT SECTION.");
   readSignificant(ctx);
   if (isExtended(ctx.options)) {
@@ -80,7 +80,7 @@ Stage inputOutputSection(RunContext& ctx) {
   return Stage::ProcedureScan;
 }
 
-Stage configurationSection(RunContext& ctx) {
+Stage configurationSection(IdentEnvContext& ctx) {
   writeHeader(ctx, "CONFIGURATION SECTION.");
   for (;;) {
     readSignificant(ctx);
@@ -103,7 +103,7 @@ Stage configurationSection(RunContext& ctx) {
 
 }  // namespace
 
-Stage environmentDivision(RunContext& ctx) {
+Stage environmentDivision(IdentEnvContext& ctx) {
   if (!ctx.identificationWritten) {
     writeIdentificationBlock(ctx);
     ctx.identificationWritten = true;

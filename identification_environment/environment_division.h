@@ -12,6 +12,6 @@
 
 #include "files/run_flow.h"
 
-struct RunContext;
+struct IdentEnvContext;
 
-Stage environmentDivision(RunContext& ctx);
+Stage environmentDivision(IdentEnvContext& ctx);

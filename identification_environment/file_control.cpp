@@ -5,7 +5,7 @@
 #include "identification_environment/paragraph_text.h"
 #include "identification_environment/pass_through.h"
 #include "identification_environment/select_entry.h"
-#include "run/run_context.h"
+#include "identification_environment/ident_env_context.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void packCompletedSentences(FileControlText& text, SelectEntry& entry, PackedEnt
 
 }  // namespace
 
-void fileControlParagraph(RunContext& ctx) {
+void fileControlParagraph(IdentEnvContext& ctx) {
   ctx.outputLine.clear();
   ctx.outputLine.put(8, "FILE-CONTROL.");
   writeLine(ctx);

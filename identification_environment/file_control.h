@@ -9,6 +9,6 @@
 // error "K". A paragraph of any length is rebuilt whole.
 #pragma once
 
-struct RunContext;
+struct IdentEnvContext;
 
-void fileControlParagraph(RunContext& ctx);
+void fileControlParagraph(IdentEnvContext& ctx);

@@ -6,7 +6,7 @@
 #include "files/card_io.h"
 #include "files/extended_lines.h"
 #include "identification_environment/pass_through.h"
-#include "run/run_context.h"
+#include "identification_environment/ident_env_context.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct ValueRule {
 // Collects the value of the paragraph whose name begins the line in hand.
 // Returns true when a further line has been read that must go through the
 // paragraph rules (the value's next line was not a value line).
-bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size) {
+bool collectValue(IdentEnvContext& ctx, const ValueRule& rule, char* field, int size) {
   const CardImage& card = ctx.currentCard;
   int column = rule.valueColumn;
   while (column <= 72 && card.at(column) == ' ') ++column;
@@ -41,7 +41,7 @@ bool collectValue(RunContext& ctx, const ValueRule& rule, char* field, int size)
 }
 
 // The rest of the division as remarks, up to the ENVIRONMENT DIVISION header.
-Stage remarks(RunContext& ctx, bool remarksParagraph) {
+Stage remarks(IdentEnvContext& ctx, bool remarksParagraph) {
   writeIdentificationBlock(ctx);
   ctx.outputLine.clear();
   ctx.outputLine.put(8, "REMARKS.");
@@ -67,7 +67,7 @@ Stage remarks(RunContext& ctx, bool remarksParagraph) {
 
 // Puts the paragraph name at column 8 and the value from column 27, with a
 // period after the value's last character (AUTHOR: unless it is one).
-void writeParagraph(RunContext& ctx, const char* name, const char* field, int width, bool keepPeriod) {
+void writeParagraph(IdentEnvContext& ctx, const char* name, const char* field, int width, bool keepPeriod) {
   OutputLine& out = ctx.outputLine;
   out.clear();
   out.put(8, name);
@@ -122,7 +122,7 @@ bool endsIdentification(const CardImage& card) {
 
 // The paragraph name and its value from column 27; a value that does not fit
 // goes on at column 27 of further lines, broken at its blanks.
-void writeValue(RunContext& ctx, std::string_view name, std::string_view value) {
+void writeValue(IdentEnvContext& ctx, std::string_view name, std::string_view value) {
   OutputLine& out = ctx.outputLine;
   out.clear();
   out.put(8, name);
@@ -160,14 +160,14 @@ void writeValue(RunContext& ctx, std::string_view name, std::string_view value) 
   writeLine(ctx);
 }
 
-void writeHeld(RunContext& ctx, int slot) {
+void writeHeld(IdentEnvContext& ctx, int slot) {
   for (const CardImage& card : ctx.identEnv.extendedIdentification.held[slot]) {
     std::memcpy(ctx.outputLine.text, card.text, kCardColumns);
     writeLine(ctx);
   }
 }
 
-void writeExtendedBlock(RunContext& ctx) {
+void writeExtendedBlock(IdentEnvContext& ctx) {
   ctx.identificationWritten = true;
   const ExtendedIdentification& id = ctx.identEnv.extendedIdentification;
   OutputLine& out = ctx.outputLine;
@@ -209,7 +209,7 @@ void writeExtendedBlock(RunContext& ctx) {
   }
 }
 
-Stage extendedIdentificationDivision(RunContext& ctx) {
+Stage extendedIdentificationDivision(IdentEnvContext& ctx) {
   ExtendedIdentification& id = ctx.identEnv.extendedIdentification;
   id.clear();
   int slot = 0;
@@ -279,7 +279,7 @@ Stage extendedIdentificationDivision(RunContext& ctx) {
 
 }  // namespace
 
-void writeIdentificationBlock(RunContext& ctx) {
+void writeIdentificationBlock(IdentEnvContext& ctx) {
   if (ctx.identificationWritten) return;
   ctx.identificationWritten = true;
   const IdentificationStore& store = ctx.identEnv.identification;
@@ -319,7 +319,7 @@ void writeIdentificationBlock(RunContext& ctx) {
     if (!blankField(s.field, s.size)) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
-Stage identificationDivision(RunContext& ctx) {
+Stage identificationDivision(IdentEnvContext& ctx) {
   if (isExtended(ctx.options)) return extendedIdentificationDivision(ctx);
   IdentificationStore& store = ctx.identEnv.identification;
   for (int i = 0; i < 8; ++i) store.programId[i] = ctx.options.programName[i];

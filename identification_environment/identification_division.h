@@ -11,10 +11,10 @@
 
 #include "files/run_flow.h"
 
-struct RunContext;
+struct IdentEnvContext;
 
-Stage identificationDivision(RunContext& ctx);
+Stage identificationDivision(IdentEnvContext& ctx);
 // Writes the rebuilt Identification Division once: does nothing when
 // identificationWritten is already set, otherwise sets it and writes the
 // block (no blank line after it; the caller decides what follows).
-void writeIdentificationBlock(RunContext& ctx);
+void writeIdentificationBlock(IdentEnvContext& ctx);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "identification_environment/ident_env_context.h"
 
 namespace {
 
@@ -416,7 +416,7 @@ void parseSelectSentence(const SentenceText& sentence, SelectEntry& entry) {
   Scan(sentence, entry).run();
 }
 
-void layOutSelectEntry(RunContext& ctx, const SelectEntry& e) {
+void layOutSelectEntry(IdentEnvContext& ctx, const SelectEntry& e) {
   const char quote = ctx.options.quoteChar;
   bool present[kClauses] = {
       e.organization != ' ', e.fileStatus.present(), e.multiple != ' ', e.access != ' ',

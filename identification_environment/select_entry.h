@@ -11,7 +11,7 @@
 
 #include "identification_environment/ident_env_state.h"
 
-struct RunContext;
+struct IdentEnvContext;
 
 // Room for a word: a quoted word is kept whole and a literal never spans more
 // than one source line's 65 characters.
@@ -61,7 +61,7 @@ struct SentenceText {
 void parseSelectSentence(const SentenceText& sentence, SelectEntry& entry);
 
 // Writes the entry through writeLine (uses ctx.outputLine and textEnd).
-void layOutSelectEntry(RunContext& ctx, const SelectEntry& entry);
+void layOutSelectEntry(IdentEnvContext& ctx, const SelectEntry& entry);
 
 // Packs the entry at the end of `to`: its letters, then each word as a
 // length and the characters up to its last non-blank one.

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 namespace {
 constexpr int kLabelsRecordLength = 14;
 constexpr int kSlotsPerLine = 7;
 }  // namespace
 
-void loadLabelCodes(RunContext& ctx) {
+void loadLabelCodes(ProcedureContext& ctx) {
   ParagraphTable& table = ctx.paragraphs;
   std::memset(table.entries, 0xFF, sizeof table.entries);
   table.used = 0;

@@ -10,6 +10,6 @@
 // the file is not read. No name is registered (`used` is 0).
 #pragma once
 
-struct RunContext;
+struct ProcedureContext;
 
-void loadLabelCodes(RunContext& ctx);
+void loadLabelCodes(ProcedureContext& ctx);

@@ -3,15 +3,15 @@
 #include <bit>
 #include <cstring>
 
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
-int paragraphCapacity(const RunContext& ctx) {
+int paragraphCapacity(const ProcedureContext& ctx) {
   return ctx.is612() ? kParagraphEntries612 : kParagraphEntries611;
 }
 
-int registerLimit(const RunContext& ctx) { return ctx.is612() ? kRegisterLimit612 : kRegisterLimit611; }
+int registerLimit(const ProcedureContext& ctx) { return ctx.is612() ? kRegisterLimit612 : kRegisterLimit611; }
 
-int usedParagraphs(const RunContext& ctx) {
+int usedParagraphs(const ProcedureContext& ctx) {
   int capacity = paragraphCapacity(ctx);
   int n = 0;
   while (n < capacity && !isFreeEntry(ctx.paragraphs.entries[n])) ++n;
@@ -73,7 +73,7 @@ int nameSlot(std::uint64_t name) {
 }
 
 // The names of all entries that are not free, wherever they stand.
-void buildNameSet(const RunContext& ctx, ParagraphTable& table) {
+void buildNameSet(const ProcedureContext& ctx, ParagraphTable& table) {
   std::memset(table.nameSet, 0, sizeof table.nameSet);
   std::memset(table.nameLengths, 0, sizeof table.nameLengths);
   const int capacity = paragraphCapacity(ctx);
@@ -102,18 +102,18 @@ bool mayHoldName(const ParagraphTable& table, std::uint64_t name) {
 
 }  // namespace
 
-void sortParagraphsByName(RunContext& ctx) {
+void sortParagraphsByName(ProcedureContext& ctx) {
   sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), 0, kParagraphNameLength);
   buildNameSet(ctx, ctx.paragraphs);
 }
 
-void sortParagraphsByLabel(RunContext& ctx) {
+void sortParagraphsByLabel(ProcedureContext& ctx) {
   // Bytes 8-10 hold the packed label number in zr611; in zr612 byte 8 is
   // always 0xFF, so the same bytes order the codes.
   sortEntries(ctx.paragraphs.entries, usedParagraphs(ctx), kParagraphNameLength, 3);
 }
 
-const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&key)[7]) {
+const ParagraphEntry* findParagraph(const ProcedureContext& ctx, const char (&key)[7]) {
   const ParagraphEntry* entries = ctx.paragraphs.entries;
   const std::uint64_t name = nameWord(reinterpret_cast<const std::uint8_t*>(key));
   if (!mayHoldName(ctx.paragraphs, name)) return nullptr;
@@ -139,9 +139,9 @@ const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&key)[7])
   return nullptr;
 }
 
-int labelLength(const RunContext& ctx) { return ctx.is612() ? 2 : 6; }
+int labelLength(const ProcedureContext& ctx) { return ctx.is612() ? 2 : 6; }
 
-void labelText(const RunContext& ctx, const ParagraphEntry& entry, char (&label)[6]) {
+void labelText(const ProcedureContext& ctx, const ParagraphEntry& entry, char (&label)[6]) {
   if (ctx.is612()) {
     label[0] = static_cast<char>(entry.bytes[8]);
     label[1] = static_cast<char>(entry.bytes[9]);

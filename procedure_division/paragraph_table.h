@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-struct RunContext;
+struct ProcedureContext;
 
 constexpr int kParagraphEntries611 = 2048;
 constexpr int kParagraphEntries612 = 1024;
@@ -51,29 +51,29 @@ inline bool mayBeParagraphName(const ParagraphTable& table, char first, int leng
 }
 
 // Entries the variant's table holds (2048 or 1024).
-int paragraphCapacity(const RunContext& ctx);
+int paragraphCapacity(const ProcedureContext& ctx);
 // Names the variant registers at most (2047 or 900).
-int registerLimit(const RunContext& ctx);
+int registerLimit(const ProcedureContext& ctx);
 inline bool isFreeEntry(const ParagraphEntry& entry) { return entry.bytes[0] == kFreeByte; }
 // Number of used entries: those before the first free one.
-int usedParagraphs(const RunContext& ctx);
+int usedParagraphs(const ProcedureContext& ctx);
 
 // zr611: every entry free (7 bytes 0xFF, 3 bytes 0x00) and nothing registered.
 void clearParagraphTable611(ParagraphTable& table);
 
 // Stable sort of the used entries by their 7 name bytes.
-void sortParagraphsByName(RunContext& ctx);
+void sortParagraphsByName(ProcedureContext& ctx);
 // Stable sort of the used entries by label: the label number in zr611, the
 // code's bytes in zr612.
-void sortParagraphsByLabel(RunContext& ctx);
+void sortParagraphsByLabel(ProcedureContext& ctx);
 
 // Looks up a 7-character blank-padded name in the sorted table. A name that
 // no entry holds is ruled out at once once the table was sorted by name
 // (sortParagraphsByName); every other one is probed for.
-const ParagraphEntry* findParagraph(const RunContext& ctx, const char (&name)[7]);
+const ParagraphEntry* findParagraph(const ProcedureContext& ctx, const char (&name)[7]);
 
 // The label that replaces a registered name: TAG001..TAG999, TG1000..TG2047
 // in zr611; in zr612 the 2-character code followed by 4 blanks.
-void labelText(const RunContext& ctx, const ParagraphEntry& entry, char (&label)[6]);
+void labelText(const ProcedureContext& ctx, const ParagraphEntry& entry, char (&label)[6]);
 // Characters of labelText that replace a name in the text (6, or 2 in zr612).
-int labelLength(const RunContext& ctx);
+int labelLength(const ProcedureContext& ctx);

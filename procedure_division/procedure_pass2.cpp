@@ -8,20 +8,20 @@
 #include "procedure_division/statement_layout.h"
 #include "procedure_division/work_record.h"
 #include "files/card_io.h"
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 namespace {
 
 // The statement text is blank-normalised as it is collected; the limit
 // counts the characters collected.
-void appendText(RunContext& ctx, const char* text, int length) {
+void appendText(ProcedureContext& ctx, const char* text, int length) {
   ProcedureState& ps = ctx.procedure;
   normaliseAppend(text, length, ctx.options.quoteChar, ps.normalised, ps.normalisedLength, ps.literalOpen);
   ps.statementLength += length;
   ps.lastCharacter = text[length - 1];
 }
 
-void appendCharacter(RunContext& ctx, char c) {
+void appendCharacter(ProcedureContext& ctx, char c) {
   appendText(ctx, &c, 1);
   if (ctx.procedure.statementLength >= kStatementLimit) raiseSourceError(ctx, 'M');
 }
@@ -33,7 +33,7 @@ void clearStatementText(ProcedureState& ps) {
 
 // A continuation line without a quote: the seven-line error block, written
 // around whatever the OutputLine holds (a pending label).
-void writeErrorBlock(RunContext& ctx) {
+void writeErrorBlock(ProcedureContext& ctx) {
   OutputLine kept = ctx.outputLine;
   ctx.outputLine.clear();
   auto star = [&] {
@@ -54,7 +54,7 @@ void writeErrorBlock(RunContext& ctx) {
   ctx.errorsFlagged = true;
 }
 
-void addRecordText(RunContext& ctx) {
+void addRecordText(ProcedureContext& ctx) {
   const char* record = ctx.workRecord.text;
   int start = kRecordText;
   const int end = kRecordText + kTextFieldLength;
@@ -97,13 +97,13 @@ void addRecordText(RunContext& ctx) {
   if (last == '.') appendCharacter(ctx, ' ');
 }
 
-void putTextField(RunContext& ctx, int length) {
+void putTextField(ProcedureContext& ctx, int length) {
   std::memcpy(&ctx.outputLine.at(8), ctx.workRecord.text + kRecordText, length);
 }
 
 }  // namespace
 
-void layOutStatements(RunContext& ctx) {
+void layOutStatements(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   if (!ps.textPending) return;
   const int length = ps.normalisedLength;
@@ -123,7 +123,7 @@ void layOutStatements(RunContext& ctx) {
   ps.textPending = false;
 }
 
-bool layOutWorkRecord(RunContext& ctx) {
+bool layOutWorkRecord(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   const unsigned char type = static_cast<unsigned char>(ctx.workRecord.text[kRecordType]);
   if (type > static_cast<unsigned char>(kCommentRecord)) return false;
@@ -161,7 +161,7 @@ bool layOutWorkRecord(RunContext& ctx) {
   return true;
 }
 
-Stage layoutProcedureDivision(RunContext& ctx) {
+Stage layoutProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   ctx.files.OPEN(2, 'O');
   ctx.workStatus = ' ';

@@ -14,11 +14,11 @@
 #include "files/run_flow.h"
 #include "procedure_division/paragraph_table.h"
 
-struct RunContext;
+struct ProcedureContext;
 
-Stage layoutProcedureDivision(RunContext& ctx);
-void layOutStatements(RunContext& ctx);
+Stage layoutProcedureDivision(ProcedureContext& ctx);
+void layOutStatements(ProcedureContext& ctx);
 
 // One work record in ctx.workRecord, handled as pass 2 handles it. Returns
 // false for the end-of-work record (type 7 or above).
-bool layOutWorkRecord(RunContext& ctx);
+bool layOutWorkRecord(ProcedureContext& ctx);

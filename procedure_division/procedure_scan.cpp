@@ -4,7 +4,8 @@
 
 #include "files/extended_lines.h"
 #include "procedure_division/work_record.h"
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
+#include "files/card_io.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(
 
 // An EJECT line as the reader recognises it: the word at column 8 or 12 of the
 // line as it stands in the source, so never a line the reader has moved left.
-bool isEjectLine(const RunContext& ctx) {
+bool isEjectLine(const ProcedureContext& ctx) {
   const CardImage& card = ctx.currentCard;
   return !isCommentLine(card) && ctx.shiftedColumns == 0 && (card.has(8, "EJECT ") || card.has(12, "EJECT "));
 }
@@ -34,18 +35,18 @@ bool holdsPeriod(const CardImage& card) {
   return false;
 }
 
-void putRecord(RunContext& ctx) {
+void putRecord(ProcedureContext& ctx) {
   putWorkRecord(ctx);
   std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
 }
 
 // Columns first..72 of the line into the text field from text offset `at`.
-void copyColumns(RunContext& ctx, int first, int at) {
+void copyColumns(ProcedureContext& ctx, int first, int at) {
   std::memcpy(ctx.workRecord.text + kRecordText + at, &ctx.currentCard.at(first), kLastTextColumn - first + 1);
 }
 
 // Type 3 or 4: columns 12-72, then the end marks.
-void putStatementRecord(RunContext& ctx, char type, char indicator) {
+void putStatementRecord(ProcedureContext& ctx, char type, char indicator) {
   ctx.workRecord.text[kRecordType] = type;
   ctx.workRecord.text[kRecordIndicator] = indicator;
   copyColumns(ctx, 12, 0);
@@ -54,14 +55,14 @@ void putStatementRecord(RunContext& ctx, char type, char indicator) {
 }
 
 // Type 5 or 6 with columns 8-72.
-void putLineRecord(RunContext& ctx, char type, char indicator) {
+void putLineRecord(ProcedureContext& ctx, char type, char indicator) {
   ctx.workRecord.text[kRecordType] = type;
   ctx.workRecord.text[kRecordIndicator] = indicator;
   copyColumns(ctx, 8, 0);
   putRecord(ctx);
 }
 
-void noteHandling(RunContext& ctx) {
+void noteHandling(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   const CardImage& card = ctx.currentCard;
   if (card.blank(7, kLastTextColumn)) return;
@@ -74,7 +75,7 @@ void noteHandling(RunContext& ctx) {
   if (holdsPeriod(card)) ps.noteMode = false;
 }
 
-void areaBHandling(RunContext& ctx) {
+void areaBHandling(ProcedureContext& ctx) {
   if (passesNoteTest(ctx.currentCard)) {
     ctx.procedure.noteMode = true;
     noteHandling(ctx);
@@ -86,7 +87,7 @@ void areaBHandling(RunContext& ctx) {
 
 // A header that keeps its name: its first `count` characters from column 8 as
 // a type 2 record, then what is left in area B as statement text.
-void keepHeaderName(RunContext& ctx, int count) {
+void keepHeaderName(ProcedureContext& ctx, int count) {
   CardImage& card = ctx.currentCard;
   if (count > kTextFieldLength) count = kTextFieldLength;
   ctx.workRecord.text[kRecordType] = kHeaderRecord;
@@ -111,7 +112,7 @@ int endHeaderLength(const CardImage& card) {
   return last - 7;
 }
 
-bool mayRegister(const RunContext& ctx) {
+bool mayRegister(const ProcedureContext& ctx) {
   const ParagraphTable& table = ctx.paragraphs;
   if (table.used >= registerLimit(ctx)) return false;
   // A name beginning with byte 0xFF would read as a free entry.
@@ -124,7 +125,7 @@ bool mayRegister(const RunContext& ctx) {
   return true;
 }
 
-void registerName(RunContext& ctx, int nameLength) {
+void registerName(ProcedureContext& ctx, int nameLength) {
   ProcedureState& ps = ctx.procedure;
   CardImage& card = ctx.currentCard;
   ParagraphTable& table = ctx.paragraphs;
@@ -160,7 +161,7 @@ void registerName(RunContext& ctx, int nameLength) {
   }
 }
 
-void headerHandling(RunContext& ctx) {
+void headerHandling(ProcedureContext& ctx) {
   const CardImage& card = ctx.currentCard;
   if (isEndHeader(card)) {
     keepHeaderName(ctx, endHeaderLength(card));
@@ -183,7 +184,7 @@ void headerHandling(RunContext& ctx) {
 
 // Rules 3-7: comment lines, area-B lines, the dropped end line, "+" lines and
 // headers.
-void handleOrdinaryLine(RunContext& ctx) {
+void handleOrdinaryLine(ProcedureContext& ctx) {
   const CardImage& card = ctx.currentCard;
   if (isCommentLine(card)) {
     noteHandling(ctx);
@@ -200,7 +201,7 @@ void handleOrdinaryLine(RunContext& ctx) {
 
 // Extended dialect: a COPY statement is copied through line for line, as
 // copied lines (type 5), up to its period.
-void copyStatementRecords(RunContext& ctx) {
+void copyStatementRecords(ProcedureContext& ctx) {
   CopyStatementScan scan;
   for (;;) {
     scan.line(ctx.currentCard);
@@ -219,7 +220,7 @@ bool isEndProgram(const CardImage& card) { return card.at(7) == ' ' && card.has(
 
 }  // namespace
 
-void scanProcedureLine(RunContext& ctx) {
+void scanProcedureLine(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   const CardImage& card = ctx.currentCard;
   if (isEjectLine(ctx)) {
@@ -244,7 +245,7 @@ void scanProcedureLine(RunContext& ctx) {
   handleOrdinaryLine(ctx);
 }
 
-Stage scanProcedureDivision(RunContext& ctx) {
+Stage scanProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   ctx.keepBlankLines = false;
   ctx.outputLine.clear();

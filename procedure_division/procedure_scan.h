@@ -15,11 +15,11 @@
 #include "files/run_flow.h"
 #include "procedure_division/paragraph_table.h"
 
-struct RunContext;
+struct ProcedureContext;
 
-Stage scanProcedureDivision(RunContext& ctx);
+Stage scanProcedureDivision(ProcedureContext& ctx);
 
 // One line of the division in ctx.currentCard, handled as the scan handles
 // it: zero, one or two work records written, names registered, the NOTE
 // state updated.
-void scanProcedureLine(RunContext& ctx);
+void scanProcedureLine(ProcedureContext& ctx);

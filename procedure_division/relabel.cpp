@@ -5,7 +5,7 @@
 
 #include "procedure_division/paragraph_table.h"
 #include "procedure_division/work_record.h"
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral) {
   int w = written;
@@ -63,7 +63,7 @@ bool mayStartWord(char c, char quoteChar) {
 
 }  // namespace
 
-int relabelStatementText(const RunContext& ctx, const char* text, int length, char* out, int capacity) {
+int relabelStatementText(const ProcedureContext& ctx, const char* text, int length, char* out, int capacity) {
   const char quoteChar = ctx.options.quoteChar;
   const int replacement = labelLength(ctx);
   int written = 0;

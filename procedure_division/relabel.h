@@ -3,7 +3,7 @@
 // labels. Pure functions over caller-owned areas; nothing is allocated.
 #pragma once
 
-struct RunContext;
+struct ProcedureContext;
 
 // Drops leading blanks and end marks, leaves out every end mark and, outside
 // literals (delimited by quoteChar), every blank that follows a blank.
@@ -21,4 +21,4 @@ void normaliseAppend(const char* text, int length, char quoteChar, char* out, in
 // blank, ",", ".", ";", ")" or the end of the text. Returns the length
 // written; out needs room for 3.5 times length (1-character names become
 // 6-character labels); nothing is written beyond capacity.
-int relabelStatementText(const RunContext& ctx, const char* text, int length, char* out, int capacity);
+int relabelStatementText(const ProcedureContext& ctx, const char* text, int length, char* out, int capacity);

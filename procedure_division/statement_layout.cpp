@@ -9,7 +9,7 @@
 #include "files/card_io.h"
 #include "files/indent_table.h"
 #include "procedure_division/statement_layout_engine.h"
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 namespace {
 
@@ -18,13 +18,13 @@ constexpr int kWideLimit = 61;    // positions that fit in columns 12-72
 
 }  // namespace
 
-void layOutStatementText(RunContext& ctx, const char* text, int length) {
+void layOutStatementText(ProcedureContext& ctx, const char* text, int length) {
   if (text == nullptr || length < 0) length = 0;
   StatementLayout layout(ctx, text, length);
   layout.run();
 }
 
-StatementLayout::StatementLayout(RunContext& ctx, const char* text, int length)
+StatementLayout::StatementLayout(ProcedureContext& ctx, const char* text, int length)
     : ctx_(ctx),
       s_(ctx.layout),
       text_(text),

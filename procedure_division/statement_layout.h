@@ -12,7 +12,7 @@
 // Nothing of the layout state carries into the next call except breakPoint.
 #pragma once
 
-struct RunContext;
+struct ProcedureContext;
 
 constexpr int kStatementLinePositions = 100;
 
@@ -48,4 +48,4 @@ struct LayoutState {
 };
 
 // Lays out text[0..length) (at least one blank before its first character).
-void layOutStatementText(RunContext& ctx, const char* text, int length);
+void layOutStatementText(ProcedureContext& ctx, const char* text, int length);

@@ -3,7 +3,7 @@
 // up.
 
 #include "procedure_division/statement_layout_engine.h"
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 StatementLayout::Step StatementLayout::classAction(char code) {
   switch (code) {

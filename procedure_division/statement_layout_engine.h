@@ -6,12 +6,12 @@
 
 #include "procedure_division/statement_layout.h"
 
-struct RunContext;
+struct ProcedureContext;
 struct IndentTable;
 
 class StatementLayout {
  public:
-  StatementLayout(RunContext& ctx, const char* text, int length);
+  StatementLayout(ProcedureContext& ctx, const char* text, int length);
   void run();
 
  private:
@@ -77,7 +77,7 @@ class StatementLayout {
   void shallower();
   void savedShallower();
 
-  RunContext& ctx_;
+  ProcedureContext& ctx_;
   LayoutState& s_;
   const char* text_;
   int length_;

@@ -5,7 +5,20 @@
 // 11-75 text. Text positions that carry no source text hold endMark (0xFC),
 // which pass 2 ignores wherever it stands. The work file always ends with one
 // type 7 record.
+//
+// putWorkRecord writes ctx.workRecord as one record of the work file
+// (FILE2); getWorkRecord reads the next one into it, blank-padded, and at
+// the file's end sets ctx.endOfWork and blanks the record (a call after
+// that returns at once). Both poll the keyboard after a record moved.
 #pragma once
+
+struct ProcedureContext;
+
+constexpr int kWorkRecordLength = 75;
+
+struct WorkRecord {
+  char text[kWorkRecordLength];
+};
 
 constexpr char kEndMark = static_cast<char>(0xFC);
 
@@ -24,3 +37,6 @@ constexpr int kRecordLabel = 2;   // 8 characters
 constexpr int kRecordText = 10;   // 65 characters
 constexpr int kLabelFieldLength = 8;
 constexpr int kTextFieldLength = 65;
+
+void putWorkRecord(ProcedureContext& ctx);
+void getWorkRecord(ProcedureContext& ctx);

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "procedure_division/paragraph_table.h"
-#include "run/run_context.h"
+#include "procedure_division/procedure_context.h"
 
 namespace {
 
@@ -12,7 +12,7 @@ constexpr int kReportLineLength = 32;
 
 }  // namespace
 
-void writeXrefReport(RunContext& ctx) {
+void writeXrefReport(ProcedureContext& ctx) {
   RecordFiles& files = ctx.files;
   char area[80];
   char label[6];

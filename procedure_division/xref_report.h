@@ -5,6 +5,6 @@
 // closed and erased.
 #pragma once
 
-struct RunContext;
+struct ProcedureContext;
 
-void writeXrefReport(RunContext& ctx);
+void writeXrefReport(ProcedureContext& ctx);

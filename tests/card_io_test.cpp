@@ -8,6 +8,8 @@
 
 #include "procedure_division/work_record.h"
 #include "run/run_context.h"
+#include "data_division/section_lines.h"
+#include "files/card_io.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/source_lines.h"
@@ -342,12 +344,25 @@ TEST(EntryGatherer, NewEntryStartsBlank) {
   harness::run(setup, [](RunContext& ctx) {
     ctx.currentCard.put(1, b8("05 LONGER-NAME PIC X(30)."));
     gatherEntryText(ctx);
-    ctx.dataEntry.levelNumber[0] = '0';
     ctx.currentCard.put(1, b8("05 B."));
     gatherEntryText(ctx);
     EXPECT_TRUE(ctx.entry.complete);
     EXPECT_EQ(ctx.entry.end, 4);
     EXPECT_EQ(std::string(ctx.entry.text, 40), "05 B" + std::string(36, ' '));
+  });
+}
+
+// The Data Division's step around the gatherer: a new entry starts with the
+// parsed fields of the last one blanked.
+TEST(DataSectionLines, NewEntryStartsWithNoParsedFields) {
+  harness::RunSetup setup = setupWith({});
+  harness::run(setup, [](RunContext& ctx) {
+    ctx.currentCard.put(1, b8("05 LONGER-NAME PIC X(30)."));
+    gatherEntryText(ctx);
+    ctx.dataEntry.levelNumber[0] = '0';
+    ctx.currentCard.put(1, b8("05 B PIC X"));
+    gatherDataLine(ctx);
+    EXPECT_FALSE(ctx.entry.complete);
     EXPECT_EQ(ctx.dataEntry.levelNumber[0], ' ');
   });
 }

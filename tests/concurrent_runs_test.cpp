@@ -151,6 +151,10 @@ class LiveRun {
   LiveRun(const LiveRun&) = delete;
   LiveRun& operator=(const LiveRun&) = delete;
 
+  void signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
+  }
+
   void send(const std::string& text) {
     if (keys_ >= 0 && write(keys_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
       ADD_FAILURE() << "answers not sent";
@@ -268,6 +272,29 @@ TEST(ConcurrentRuns, ASecondRunThatNeedsAFileTheFirstUsesEndsAtThatOpen) {
     EXPECT_EQ(filesOf(dir, o.firstWrites), firstAlone);
     for (const auto& [name, bytes] : inputs) EXPECT_EQ(e2e::readFile(dir.file(name)), bytes) << name;
     EXPECT_FALSE(e2e::fileExists(dir.file("WORK1.WRK")));
+  }
+}
+
+TEST(ConcurrentRuns, ARunEndedByASignalHoldsNothing) {
+  // Held at the report's name, a run holds its work file and its output;
+  // ended there by a signal, it leaves both free for the next run.
+  const std::map<std::string, std::string> inputs = {{"IN.CBL", program(100, 3)}};
+  const Answers a = answers("IN.CBL", "OUT.CBL", "", "XREF.LST");
+  const auto runAlone = alone("zr611", inputs, a.all(), {"OUT.CBL", "XREF.LST"});
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(number);
+    e2e::TempDir dir;
+    writeTables(dir.path());
+    for (const auto& [name, bytes] : inputs) e2e::writeFile(dir.file(name), bytes);
+    LiveRun first("zr611", dir.path(), "first");
+    first.send(a.throughOutput + a.xref);
+    ASSERT_TRUE(waitFor([&] { return closedOutput(dir.file("OUT.CBL")); }));
+    EXPECT_TRUE(lockedByARun(dir.file("REWRITE.WRK")));
+    first.signal(number);
+    EXPECT_EQ(first.finish().exitStatus, -1);  // ended by the signal
+    const e2e::RunResult next = e2e::runProgram("zr611", dir.path(), a.all(), 60);
+    EXPECT_EQ(next.exitStatus, 0) << next.transcript;
+    EXPECT_EQ(filesOf(dir, {"OUT.CBL", "XREF.LST"}), runAlone);
   }
 }
 

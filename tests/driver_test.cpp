@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "run/run_context.h"
+#include "files/card_io.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/scripted_console.h"

@@ -8,6 +8,7 @@
 
 #include "procedure_division/paragraph_table.h"
 #include "run/run_context.h"
+#include "files/card_io.h"
 #include "tests/support/silent_console.h"
 
 namespace {

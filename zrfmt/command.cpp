@@ -376,42 +376,63 @@ std::string absoluteFolderOf(const std::string& path) {
 void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::string>& values,
                 std::map<std::string, bool>& flags, std::vector<std::string>& tableValues) {
   app.add_option("FILE", cl.files,
-                 "Programs to reformat in place; none or '-': standard input to standard output");
+                 "Programs to reformat in place; none or '-': standard input to standard output")
+      ->type_name("");
   app.add_option("-o,--output", cl.output,
-                 "Write the result to PATH instead of in place: a file for one input, a folder for several");
-  app.add_flag("--check", cl.check, "Write nothing; print every file that would change; exit status 1 if any would");
-  app.add_flag("--diff", cl.diff, "Write nothing; print a unified diff of every file that would change");
-  app.add_option("-j,--jobs", cl.jobs, "Files reformatted in parallel (default: the number of cores)")
-      ->check(CLI::Range(1u, 1024u));
-  app.add_option("--config", cl.config, "Use this configuration file for every file (no lookup of .zrfmt.toml)");
+                 "Write elsewhere instead of in place: a file for one input, a folder for several "
+                 "(default: in place)")
+      ->type_name("PATH");
+  app.add_flag("--check", cl.check,
+               "Write nothing; print the name of every file that would change; exit status 1 if any would");
+  app.add_flag("--diff", cl.diff, "Write nothing; print a unified diff for every file that would change");
+  app.add_option("-j,--jobs", cl.jobs, "Files reformatted at once (default: the number of cores)")
+      ->type_name("N");
+  app.add_option("--config", cl.config,
+                 "Use this configuration file for every file (default: .zrfmt.toml in the file's folder "
+                 "or the nearest parent, up to the repository root)")
+      ->type_name("FILE");
   app.add_flag("--no-config", cl.noConfig, "Use no configuration file");
-  auto value = [&](const char* name, const char* help, const char* def) {
-    app.add_option(std::string("--") + name, values[name], help)->default_str(def);
+  auto value = [&](const char* name, const char* type, const std::string& help) {
+    app.add_option(std::string("--") + name, values[name], help)->type_name(type);
   };
-  value("variant", "Label style: 611 (TAG001, ...) or 612 (codes from the labels file)", "611");
-  value("labels", "Labels file of variant 612", "LABELS.VRT");
-  value("program-name", "Name for columns 73-80 and PROGRAM-ID, first 8 characters (\"\" for blank)",
-        "the PROGRAM-ID name");
-  value("quote", "Quote of literals: apostrophe, quote, or auto (the one that opens more literals)", "auto");
-  value("levels", "Six level numbers beyond 01, typed over 03,05,07,09,11,13", "03,05,07,09,11,13");
-  value("margin", "Picture clause margin: 25-45, or none", "none");
-  value("b-margin", "Procedure Division B margin: 12 or 16 (612: always 12)", "12");
-  value("dialect", "Source rules: extended (COBOL-85 as written today) or classic", "extended");
-  auto flag = [&](const char* name, const char* help, const char* def) {
+  value("variant", "611|612", "Label style: 611 (TAG001, ...) or 612 (codes from the labels file) (default: 611)");
+  value("labels", "FILE", "Labels file of variant 612 (default: LABELS.VRT)");
+  value("program-name", "NAME",
+        "Name for columns 73-80 and the PROGRAM-ID, first 8 characters; \"\" gives the dialog's blank name "
+        "(default: the name in the program's PROGRAM-ID paragraph)");
+  value("quote", "apostrophe|quote|auto",
+        "Quote character of literals; auto: the one that opens more literals in the program (default: auto)");
+  value("levels", "LIST",
+        "The six level numbers beyond 01, typed over 03,05,07,09,11,13 as in the dialog "
+        "(default: 03,05,07,09,11,13)");
+  value("margin", "25-45|none", "Picture clause margin (default: none)");
+  value("b-margin", "12|16", "Procedure Division B margin; variant 612 always uses 12 (default: 12)");
+  value("dialect", "extended|classic",
+        "Source rules: extended (also what COBOL-85 allows and the classic rules refuse) or classic "
+        "(exactly the dialog programs' rules) (default: extended)");
+  auto flag = [&](const char* name, const std::string& help) {
     std::string n(name);
-    app.add_flag("--" + n + ",!--no-" + n, flags[n], help)->default_str(def);
+    app.add_flag_callback("--" + n, [&flags, n] { flags[n] = true; }, help);
+    app.add_flag_callback("--no-" + n, [&flags, n] { flags["no-" + n] = true; },
+                          "Undo --" + n + " (over a configuration file)");
   };
-  flag("procedure-only", "Reformat the Procedure Division only (--no-procedure-only: the whole program)", "off");
-  flag("short-filler", "Write FILLER as FIL (--no-short-filler: FILLER)", "off");
-  flag("short-picture", "Write PICTURE as PIC (--no-short-picture: PICTURE)", "off");
-  flag("dos", "Write CR LF lines in 512-byte blocks with a Ctrl-Z end mark, as the dialog programs do "
-       "(--no-dos: the input's line ends)", "off");
-  flag("verify", "Check that no source text was lost (reserved: no effect yet)", "on");
-  app.add_flag("--allow-loss", flags["allow-loss"], "Write even when the check finds lost text (reserved)");
-  app.add_option("--tables", tableValues, "Primary and auxiliary indent tables")
-      ->expected(2)
-      ->default_str("the shipped tables");
-  app.add_option("--xref", cl.xref, "Write the XREF report to FILE (a folder for several inputs)");
+  flag("procedure-only", "Reformat the Procedure Division only; copy the rest as it stands (default: off)");
+  flag("short-filler", "Write FILLER as FIL (default: off, FIL is written FILLER)");
+  flag("short-picture", "Write PICTURE as PIC (default: off, PIC is written PICTURE)");
+  flag("dos", "Write what the dialog programs write: CR LF lines in 512-byte blocks with a Ctrl-Z end mark, "
+              "for the program and the XREF report (default: off, the input's line ends, no end mark)");
+  flag("verify", "Check that no source text was lost (reserved, no effect yet) (default: on)");
+  app.add_flag("--allow-loss", flags["allow-loss"], "Write even where the check finds lost text (reserved)");
+  app.add_option("--tables", tableValues, "Primary and auxiliary indent tables (default: the shipped tables)")
+      ->type_name("PRIMARY AUX")
+      ->expected(2);
+  app.add_option("--xref", cl.xref, "Write the XREF report to FILE; a folder for several inputs, one "
+                                    "NAME.xref per input (default: no report)")
+      ->type_name("FILE");
+  app.footer(
+      "Exit status: 0 done, 1 --check found files that would change, 2 a file failed or the command line was "
+      "refused.\nSettings in .zrfmt.toml use the long option names (margin = 40, short-picture = true, "
+      "tables = [\"P.VRT\", \"A.VRT\"]); command-line options override them.");
 }
 
 }  // namespace
@@ -456,18 +477,19 @@ int runCommand(int argc, char** argv) {
     if (tableValues.size() != 2) return usage("--tables: give two files, PRIMARY AUXILIARY");
     s.tables = std::array<std::string, 2>{tableValues[0], tableValues[1]};
   }
-  for (const char* name : {"procedure-only", "short-filler", "short-picture", "dos", "verify"}) {
-    std::string option = std::string("--") + name;
-    if (app.get_option(option)->count() > 0) {
-      bool v = flags[name];
-      if (std::string(name) == "procedure-only") s.procedureOnly = v;
-      else if (std::string(name) == "short-filler") s.shortFiller = v;
-      else if (std::string(name) == "short-picture") s.shortPicture = v;
-      else if (std::string(name) == "dos") s.dos = v;
-      else s.verify = v;
-    }
+  struct FlagSetting {
+    const char* name;
+    std::optional<bool>& into;
+  } flagSettings[] = {{"procedure-only", s.procedureOnly}, {"short-filler", s.shortFiller},
+                      {"short-picture", s.shortPicture}, {"dos", s.dos}, {"verify", s.verify}};
+  for (const FlagSetting& f : flagSettings) {
+    std::string n = f.name;
+    if (flags[n] && flags["no-" + n]) return usage("--" + n + " and --no-" + n + " exclude each other");
+    if (flags[n]) f.into = true;
+    if (flags["no-" + n]) f.into = false;
   }
-  if (app.get_option("--allow-loss")->count() > 0) s.allowLoss = true;
+  if (cl.jobs > 1024) return usage("--jobs: at most 1024");
+  if (flags["allow-loss"]) s.allowLoss = true;
   if (cl.noConfig && !cl.config.empty()) return usage("--config and --no-config exclude each other");
 
   Mode mode = cl.check ? (cl.diff ? Mode::CheckDiff : Mode::Check) : cl.diff ? Mode::Diff : Mode::Write;
@@ -563,6 +585,7 @@ int runCommand(int argc, char** argv) {
   bool progress = targets.size() >= kProgressFrom && ::isatty(2);
   bool anyFailed = false, anyChanged = false;
   bool stdoutOpen = true;
+  if (progress) std::fprintf(stderr, "zrfmt: 0/%zu done, %s", targets.size(), targets[0].input.c_str());
   runAll(targets, jobs, mode, temps, mask, [&](std::size_t i, const Result& r) {
     if (progress) std::fputs("\r\033[K", stderr);
     if (!r.err.empty()) std::fputs(r.err.c_str(), stderr);

@@ -82,8 +82,8 @@ std::string readKey(const std::string& key, const toml::node& node, const std::s
 ConfigFile readConfig(const std::string& path) {
   ConfigFile config;
   config.path = path;
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  if (folder.empty()) folder = ".";
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  const std::string folder = parent.empty() ? std::string(1, '.') : parent.string();
   if (!isRegular(path)) {
     config.error = "cannot read the configuration file";
     return config;

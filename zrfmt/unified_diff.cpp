@@ -92,7 +92,10 @@ std::vector<Edit> editScript(const Lines& a, const Lines& b) {
 void appendRange(std::string& out, std::size_t start, std::size_t count) {
   // An empty range names the line before it, as diff does.
   out += std::to_string(count == 0 ? start : start + 1);
-  if (count != 1) out += "," + std::to_string(count);
+  if (count != 1) {
+    out += ',';
+    out += std::to_string(count);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "procedure_division/labels_table.h"
 #include "run/run_context.h"
+#include "files/card_io.h"
 #include "run/run_driver.h"
 
 namespace harness {

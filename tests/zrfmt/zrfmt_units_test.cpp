@@ -179,7 +179,12 @@ TEST(ZrfmtDiff, PatchTurnsTheOriginalIntoTheNewTextOnRandomEdits) {
   for (int round = 0; round < 40; ++round) {
     std::vector<std::string> lines;
     int n = static_cast<int>(rng() % 60);
-    for (int i = 0; i < n; ++i) lines.push_back("L" + std::to_string(rng() % 12) + (rng() % 3 ? "\r" : ""));
+    for (int i = 0; i < n; ++i) {
+      std::string line(1, 'L');
+      line += std::to_string(rng() % 12);
+      if (rng() % 3) line += '\r';
+      lines.push_back(line);
+    }
     std::string a, b;
     for (const auto& l : lines) a += l + "\n";
     for (const auto& l : lines) {

@@ -1,0 +1,68 @@
+// The source layer's part of a run: the options and files every module
+// reads through, the line reader's and writer's state, and the entry
+// gatherer's buffer. One object for the whole run; the division contexts
+// build on it (IdentEnvContext, DataContext, ProcedureContext) and the run
+// driver's RunContext holds them all, so that nothing is allocated while a
+// run goes on.
+#pragma once
+
+#include <cstdint>
+
+#include "decimal/decimal_field.h"
+#include "files/card_image.h"
+#include "files/console.h"
+#include "files/host_file_system.h"
+#include "files/record_file.h"
+#include "files/run_options.h"
+
+constexpr int kEntryBufferSize = 10000;
+
+struct EntryBuffer {
+  // Room for one line beyond the limit: the limit is tested before each line.
+  char text[kEntryBufferSize + 80];
+  int position = 0;       // next write index
+  bool complete = true;   // entryComplete: the next line starts a new entry
+  int end = 0;            // entryEnd: length of the completed entry's text
+  bool inLiteral = false;
+};
+
+struct SourceContext {
+  SourceContext(Variant v, Console& c, HostFileSystem& fs) : variant(v), console(c), files(fs) {}
+  SourceContext(const SourceContext&) = delete;
+  SourceContext& operator=(const SourceContext&) = delete;
+
+  bool is612() const { return variant == Variant::Zr612; }
+
+  Variant variant;
+  Console& console;
+  RecordFiles files;
+  RunOptions options;
+
+  // Line reader and writer.
+  CardImage currentCard;
+  bool endOfInput = false;
+  bool keepBlankLines = false;
+  // Set by the Procedure Division scan: readCard then hands "EJECT" lines to
+  // its caller as they stand instead of writing them, so that they keep their
+  // place among the statements.
+  bool deliverEjectLines = false;
+  // How many columns readCard moved the line in currentCard to the left to
+  // bring its area-A text to column 8; the columns it emptied at the line's
+  // end are no text of the line.
+  int shiftedColumns = 0;
+  // Extended dialect: an EJECT line read outside the Procedure Division waits
+  // here for the next line, which the Procedure Division header is (it
+  // brings an EJECT line of its own, and the EJECT is dropped) or is not
+  // (the EJECT is written before that line is delivered).
+  bool ejectHeld = false;
+  CardImage heldEject;
+  char inputStatus = ' ';
+  // Input lines read so far (blank, EJECT and SKIP lines included): the
+  // line number of currentCard in the input file.
+  long inputLineNumber = 0;
+  OutputLine outputLine;
+  std::uint64_t sequenceCounter = 0;  // lines written with a sequence number
+
+  // Entry gatherer.
+  EntryBuffer entry{};
+};
