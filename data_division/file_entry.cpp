@@ -1,10 +1,13 @@
 // FD and SD entries: compacting, clause recognition and the rebuilt entry.
 #include "data_division/file_entry.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/card_io.h"
 #include "data_division/data_context.h"
+#include "files/extended_lines.h"
 
 namespace {
 
@@ -200,9 +203,139 @@ void recogniseFileEntry(CompactedText& t, FileEntry& e) {
   }
 }
 
+namespace {
+
+// Clauses the extended dialect keeps as they stand.
+constexpr std::string_view kExtraStarts[] = {"RECORD IS VARYING ", "RECORD VARYING ", "LINAGE ", "CODE-SET ",
+                                             "VALUE OF "};
+
+std::string fieldString(std::string_view text) { return std::string(text); }
+
+void withTail(std::string& text, const std::string& tail) {
+  if (!tail.empty()) text += " " + tail;
+}
+
+void writeExtendedEntry(DataContext& ctx) {
+  FileSectionState& fs = ctx.fileSection;
+  FileEntry& e = fs.entry;
+  FileEntryRest& rest = fs.rest;
+  std::vector<std::string> lines;
+  std::string first = fieldString(fieldText(e.fileName));
+  withTail(first, rest.tails[0]);
+  if (!isBlank(e.recordName)) {
+    first += e.recordKind[0] == 'R' ? " REPORT IS " : rest.tails[1].empty() ? " DATA RECORD IS " : " DATA RECORDS ARE ";
+    first += fieldText(e.recordName);
+    withTail(first, rest.tails[1]);
+  }
+  lines.push_back(first);
+  if (!isBlank(e.minimumSize)) {
+    std::string text = "RECORD CONTAINS " + fieldString(fieldText(e.minimumSize));
+    if (!isBlank(e.maximumSize)) text += " TO " + fieldString(fieldText(e.maximumSize));
+    text += " CHARACTERS";
+    withTail(text, rest.tails[2]);
+    lines.push_back(text);
+  }
+  if (!isBlank(e.blockRecords) || !isBlank(e.blockCharacters)) {
+    const bool inRecords = !isBlank(e.blockRecords);
+    std::string text = "BLOCK CONTAINS " +
+                       fieldString(inRecords ? fieldText(e.blockRecords) : fieldText(e.blockCharacters)) +
+                       (inRecords ? " RECORDS" : " CHARACTERS");
+    withTail(text, rest.tails[3]);
+    lines.push_back(text);
+  }
+  if (!isBlank(e.label)) {
+    std::string text = std::string("LABEL RECORDS ARE ") + (e.label[0] == 'S' ? "STANDARD" : "OMITTED");
+    withTail(text, rest.tails[4]);
+    lines.push_back(text);
+  }
+  if (!isBlank(e.recordingMode)) {
+    std::string text = std::string("RECORDING MODE IS ") + e.recordingMode[0];
+    withTail(text, rest.tails[5]);
+    lines.push_back(text);
+  }
+  for (const std::string& extra : rest.extras) lines.push_back(extra);
+  ctx.outputLine.put(8, std::string_view(e.levelIndicator, 2));
+  int column = 12;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    writeWrappedClause(ctx, column, lines[i], i + 1 < lines.size() ? ',' : '.');
+    column += 2;
+  }
+  e.levelIndicator[0] = e.levelIndicator[1] = ' ';
+  fs.justWritten = true;
+  fs.phase = FileSectionPhase::RecordDescription;
+  writeHeldComments(ctx);
+}
+
+}  // namespace
+
+void recogniseFileEntryExtended(CompactedText& t, FileEntry& e, FileEntryRest& rest) {
+  if (t.pendingBlank) t.text.push_back(' ');
+  t.pendingBlank = false;
+  t.text.push_back(' ');
+  rest.clear();
+  Scan s(t.text);
+  int current = 0;
+  auto addWord = [&](std::size_t from, std::size_t to) {
+    std::string& tail = current >= 0 ? rest.tails[current] : rest.extras.back();
+    if (!tail.empty()) tail.push_back(' ');
+    tail.append(t.text, from, to - from);
+  };
+  std::size_t i = 0;
+  while (i < s.size() && s.at(i) == ' ') ++i;
+  if (i < s.size()) i = s.copyWord(i, e.fileName, true);
+  while (i < s.size()) {
+    if (s.at(i) == ' ') {
+      ++i;
+      continue;
+    }
+    bool started = false;
+    for (std::string_view start : kExtraStarts) {
+      if (!s.stands(i, start)) continue;
+      rest.extras.emplace_back(start.substr(0, start.size() - 1));
+      current = -1;
+      i += start.size();
+      started = true;
+      break;
+    }
+    if (started) continue;
+    // BLOCK CONTAINS n TO m: kept as it stands.
+    if (std::size_t n = formAt(s, i, {"BLOCK CONTAINS ", "BLOCK "})) {
+      std::size_t after = s.wordEnd(i + n) + 1;
+      if (s.stands(after, "TO ")) {
+        rest.extras.emplace_back(t.text.substr(i, n - 1));
+        current = -1;
+        i += n;
+        continue;
+      }
+    }
+    std::size_t next = 0;
+    int group = -1;
+    if (isBlank(e.recordName) && (next = recordNameGroup(s, i, e)) != 0) group = 1;
+    else if (isBlank(e.minimumSize) && (next = recordContainsGroup(s, i, e)) != 0) group = 2;
+    else if (isBlank(e.blockRecords) && isBlank(e.blockCharacters) && (next = blockGroup(s, i, e)) != 0) group = 3;
+    else if (isBlank(e.label) && (next = labelGroup(s, i, e)) != 0) group = 4;
+    else if (isBlank(e.recordingMode) && (next = recordingModeGroup(s, i, e)) != 0) group = 5;
+    if (group >= 0) {
+      current = group;
+      // A take that ends inside a word covers the rest of it.
+      if (next > 0 && next - 1 < s.size() && s.at(next - 1) != ' ') next = s.wordEnd(next) + 1;
+      if (group == 2 && s.stands(next, "CHARACTERS ")) next += 11;
+      i = next;
+      continue;
+    }
+    std::size_t end = s.wordEnd(i);
+    addWord(i, end);
+    i = end + 1;
+  }
+}
+
 void writeFileEntry(DataContext& ctx) {
   FileSectionState& fs = ctx.fileSection;
   FileEntry& e = fs.entry;
+  if (isExtended(ctx.options)) {
+    recogniseFileEntryExtended(fs.entryText, e, fs.rest);
+    return writeExtendedEntry(ctx);
+  }
   recogniseFileEntry(fs.entryText, e);
 
   const bool recordNamed = !isBlank(e.recordName);

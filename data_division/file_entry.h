@@ -20,4 +20,7 @@ struct DataContext;
 void addEntryLine(CompactedText& text, const CardImage& card);
 // Ends the compacted text (its closing blank) and recognises the clauses.
 void recogniseFileEntry(CompactedText& text, FileEntry& entry);
+// The extended dialect's recognition: forms only at word starts, every word
+// that no form takes kept in `rest`.
+void recogniseFileEntryExtended(CompactedText& text, FileEntry& entry, FileEntryRest& rest);
 void writeFileEntry(DataContext& ctx);

@@ -56,8 +56,24 @@ struct CompactedText {
   }
 };
 
+// Extended dialect: the text of an FD or SD entry that no form took, after
+// the clause it followed (0 file name, 1 record name, 2 record contains, 3
+// block, 4 label, 5 recording mode), and the clauses without a rebuilt form
+// (RECORD IS VARYING, LINAGE, CODE-SET, VALUE OF, BLOCK CONTAINS n TO m) as
+// they stand.
+struct FileEntryRest {
+  static constexpr int kSlots = 6;
+  std::string tails[kSlots];
+  std::vector<std::string> extras;
+  void clear() {
+    for (std::string& t : tails) t.clear();
+    extras.clear();
+  }
+};
+
 struct FileSectionState {
   FileEntry entry;
+  FileEntryRest rest;
   FileSectionPhase phase = FileSectionPhase::NoEntry;
   // Set when an entry has been written, cleared by the first line of a
   // record description. Whether a 01 line gets a blank line before it is

@@ -47,9 +47,9 @@ void settleHeldEject(SourceContext& ctx, bool delivered) {
 
 }  // namespace
 
-void readCard(SourceContext& ctx) {
+void readCard(SourceContext& ctx, ReadMode mode) {
   const bool keepBlank =
-      ctx.keepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
+      mode == ReadMode::KeepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
   const bool holdEject = ctx.options.dialect == Dialect::Extended;
   char record[kCardColumns];
   for (;;) {
@@ -72,7 +72,7 @@ void readCard(SourceContext& ctx) {
 
     if (hasWordAt8or12(card, "EJECT ")) {
       // The Procedure Division scan places EJECT lines among its statements.
-      if (ctx.deliverEjectLines) break;
+      if (mode == ReadMode::DeliverEjectLines) break;
       if (holdEject) {
         settleHeldEject(ctx, false);
         ctx.heldEject = card;
@@ -110,8 +110,8 @@ void putSequenceField(std::uint64_t count, char (&field)[6]) {
   field[5] = '0';
 }
 
-void readRequiredCard(SourceContext& ctx) {
-  readCard(ctx);
+void readRequiredCard(SourceContext& ctx, ReadMode mode) {
+  readCard(ctx, mode);
   if (ctx.endOfInput) raiseSourceError(ctx, 'K');
 }
 

@@ -1,13 +1,14 @@
-// Source line reader, output line writer, work-record transfer and the entry
-// gatherer: the services every division module reads and writes through.
+// Source line reader, output line writer and the entry gatherer: the
+// services every division module reads and writes through.
 //
 // Promise to callers:
 // - readCard leaves the next significant line in ctx.currentCard, or sets
 //   ctx.endOfInput (currentCard then keeps the last line read). Blank lines
-//   are dropped (unless keepBlankLines, or for the whole of a zr612
-//   Procedure-Division-only run), EJECT lines written at once (handed to
-//   the caller as they stand while ctx.deliverEjectLines is set), SKIPn
-//   lines dropped, area-A text shifted to column 8.
+//   are dropped (unless the caller reads with ReadMode::KeepBlankLines, or
+//   for the whole of a zr612 Procedure-Division-only run), EJECT lines
+//   written at once (handed to the caller as they stand with
+//   ReadMode::DeliverEjectLines), SKIPn lines dropped, area-A text shifted
+//   to column 8.
 // - writeLine writes ctx.outputLine numbered (sequence number in 1-6, program
 //   name in 73-80) and blanks it; writeUnnumbered writes it as it stands.
 // - After every record read or written the keyboard is polled; Esc ends the
@@ -28,9 +29,16 @@
 
 struct SourceContext;
 
-void readCard(SourceContext& ctx);
+// How readCard treats the lines it could deal with by itself.
+enum class ReadMode {
+  Normal,
+  KeepBlankLines,     // blank lines are delivered too
+  DeliverEjectLines,  // EJECT lines are handed over instead of written
+};
+
+void readCard(SourceContext& ctx, ReadMode mode = ReadMode::Normal);
 // readCard; at the end of the input the run ends with source error "K".
-void readRequiredCard(SourceContext& ctx);
+void readRequiredCard(SourceContext& ctx, ReadMode mode = ReadMode::Normal);
 // Ends the run with a source error on the line in hand.
 [[noreturn]] void raiseSourceError(const SourceContext& ctx, char letter);
 void writeLine(SourceContext& ctx);

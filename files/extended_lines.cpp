@@ -1,6 +1,8 @@
 // COPY statements and area-A level numbers of the extended dialect.
 #include "files/extended_lines.h"
 
+#include <algorithm>
+
 #include "files/card_io.h"
 #include "files/source_context.h"
 
@@ -52,3 +54,50 @@ int levelNumberAt8(const CardImage& card) {
   if (digit(9) && card.at(10) == ' ') return (card.at(8) - '0') * 10 + (card.at(9) - '0');
   return 0;
 }
+
+void writeWrappedClause(SourceContext& ctx, int column, const std::string& text, char separator) {
+  OutputLine& out = ctx.outputLine;
+  std::string rest = text + separator;
+  int at = column;
+  for (;;) {
+    const int room = 72 - at + 1;
+    if (static_cast<int>(rest.size()) <= room) {
+      out.put(at, rest);
+      writeLine(ctx);
+      return;
+    }
+    // The last blank outside a literal that leaves the piece within room.
+    int cut = -1;
+    char quote = ' ';
+    for (int i = 0; i < static_cast<int>(rest.size()) && i <= room; ++i) {
+      char c = rest[static_cast<std::size_t>(i)];
+      if (quote != ' ') {
+        if (c == quote) quote = ' ';
+      } else if (c == '\'' || c == '"') {
+        quote = c;
+      } else if (c == ' ' && i > 0) {
+        cut = i;
+      }
+    }
+    if (cut < 0) {
+      // No blank to break at: a word longer than the room. Start further
+      // left when that gives it room, else cut it at the margin.
+      const std::size_t blank = rest.find(' ');
+      const int word = static_cast<int>(blank == std::string::npos ? rest.size() : blank);
+      const int left = std::max(12, 72 - word + 1);
+      if (left < at) {
+        at = left;
+        continue;
+      }
+      out.put(at, rest.substr(0, static_cast<std::size_t>(room)));
+      writeLine(ctx);
+      rest.erase(0, static_cast<std::size_t>(room));
+    } else {
+      out.put(at, rest.substr(0, static_cast<std::size_t>(cut)));
+      writeLine(ctx);
+      rest.erase(0, static_cast<std::size_t>(cut) + 1);
+    }
+    at = std::min(column + 4, 60);
+  }
+}
+

@@ -10,6 +10,8 @@
 // In the classic dialect none of these is used.
 #pragma once
 
+#include <string>
+
 #include "files/card_image.h"
 #include "files/run_options.h"
 
@@ -41,3 +43,11 @@ int levelNumberAt8(const CardImage& card);
 
 // A level number that describes data below a record (02-49, 66, 88).
 inline bool isSubordinateLevel(int level) { return (level >= 2 && level <= 49) || level == 66 || level == 88; }
+
+// Writes one clause line of a rebuilt entry from `column`, ended by
+// `separator`; a text too long for the line is broken at a blank outside
+// literals and goes on four columns further right (a word longer than the
+// room starts as far left as it must, never left of column 12), so that
+// nothing passes column 72. Whatever stands in the OutputLine left of
+// `column` goes out with the first line.
+void writeWrappedClause(SourceContext& ctx, int column, const std::string& text, char separator);

@@ -41,11 +41,6 @@ struct SourceContext {
   // Line reader and writer.
   CardImage currentCard;
   bool endOfInput = false;
-  bool keepBlankLines = false;
-  // Set by the Procedure Division scan: readCard then hands "EJECT" lines to
-  // its caller as they stand instead of writing them, so that they keep their
-  // place among the statements.
-  bool deliverEjectLines = false;
   // How many columns readCard moved the line in currentCard to the left to
   // bring its area-A text to column 8; the columns it emptied at the line's
   // end are no text of the line.

@@ -15,10 +15,11 @@ bool endsParagraph(const CardImage& card) {
 
 // Parses the sentences completed so far, packs their entries and lets their
 // text go, so that the paragraph is never held as text.
-void packCompletedSentences(FileControlText& text, SelectEntry& entry, PackedEntries& packed, char quote) {
+void packCompletedSentences(FileControlText& text, SelectEntry& entry, PackedEntries& packed, char quote,
+                            bool extended) {
   if (text.sentenceEnds.empty()) return;
   SentenceText sentence{text.text.data(), 0, 0, text.literals.data(), static_cast<int>(text.literals.size()),
-                        quote};
+                        quote, extended};
   for (int end : text.sentenceEnds) {
     sentence.end = end;
     parseSelectSentence(sentence, entry);
@@ -56,10 +57,10 @@ void fileControlParagraph(IdentEnvContext& ctx) {
     }
     if (endsParagraph(card)) break;
     addParagraphLine(text, card, quote);
-    packCompletedSentences(text, entry, packed, quote);
+    packCompletedSentences(text, entry, packed, quote, isExtended(ctx.options));
   }
   finishParagraphText(text);
-  packCompletedSentences(text, entry, packed, quote);
+  packCompletedSentences(text, entry, packed, quote, isExtended(ctx.options));
 
   for (std::size_t c = 0; c < packed.used; ++c) {
     const std::vector<char>& chunk = packed.chunks[c];

@@ -1,9 +1,11 @@
 #include "identification_environment/select_entry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "files/card_io.h"
+#include "files/extended_lines.h"
 #include "identification_environment/ident_env_context.h"
 
 namespace {
@@ -82,6 +84,15 @@ constexpr Form kForms[] = {
     {"TRACK-LIMIT ", Field::TrackLimit, Take::Word, true, Fit::Last},
 };
 
+// Extended dialect: words that begin a clause without a rebuilt form; the
+// clause is kept as it stands, with the words that follow it up to the next
+// clause.
+constexpr std::string_view kExtraStarts[] = {
+    "RELATIVE KEY ",       "ALTERNATE RECORD ", "ALTERNATE KEY ", "RECORD DELIMITER ", "PADDING CHARACTER ",
+    "PADDING ",            "LOCK MODE ",        "LOCK ",          "SHARING ",          "COLLATING SEQUENCE ",
+    "RESERVE ",
+};
+
 SelectWord* wordField(SelectEntry& e, Field f, int& width) {
   switch (f) {
     case Field::FileName: width = 30; return &e.fileName;
@@ -121,10 +132,61 @@ class Scan {
 
   void run() {
     int pos = s_.first;
-    while (pos <= s_.end) pos = step(pos);
+    while (pos <= s_.end) pos = s_.extended ? stepExtended(pos) : step(pos);
+    if (!s_.extended) return;
+    for (std::string& t : e_.tails) trimEnd(t);
+    for (std::string& t : e_.extras) trimEnd(t);
   }
 
  private:
+  static void trimEnd(std::string& t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+  }
+
+  // Text that no form takes goes after the clause it follows.
+  void addTail(char c) {
+    std::string& to = current_ >= 0 ? e_.tails[current_] : e_.extras.back();
+    if (c == ' ' && (to.empty() || to.back() == ' ')) return;
+    to.push_back(c);
+  }
+
+  // Extended dialect: forms are recognised only where a word begins, a take
+  // covers the whole of the word it ends in, and every word that no form
+  // takes is kept.
+  int stepExtended(int pos) {
+    const char c = at(pos);
+    if (c == ' ') {
+      addTail(' ');
+      return pos + 1;
+    }
+    const bool wordStart = pos == s_.first || at(pos - 1) == ' ';
+    if (wordStart) {
+      if (c == s_.quoteChar) {
+        if (const LiteralSpan* lit = literalAt(pos)) {
+          for (int k = pos; k <= lit->last; ++k) addTail(at(k));
+          return lit->last + 1;
+        }
+      }
+      for (std::string_view start : kExtraStarts) {
+        if (!matches(pos, start)) continue;
+        e_.extras.emplace_back(start.substr(0, start.size() - 1));
+        current_ = -1;
+        return pos + static_cast<int>(start.size()) - 1;
+      }
+      taken_ = -1;
+      int next = step(pos);
+      if (taken_ >= 0) {
+        current_ = taken_;
+        if (next > pos && at(next - 1) != ' ')
+          while (next <= s_.end && at(next) != ' ') ++next;
+        return next;
+      }
+    }
+    int end = pos;
+    for (; end <= s_.end && at(end) != ' '; ++end) addTail(at(end));
+    return end;
+  }
+
   char at(int k) const { return (k >= s_.first && k <= s_.end) ? s_.text[k] : ' '; }
 
   bool matches(int pos, std::string_view form) const {
@@ -192,6 +254,15 @@ class Scan {
 
   int take(const Form& form, int pos, int v) {
     int width = 0;
+    taken_ = static_cast<int>(form.field);
+    if (s_.extended && form.take == Take::Mark) {
+      *letterField(e_, form.field) = form.mark;
+      return v;
+    }
+    if (s_.extended && form.field == Field::Organization && matches(v, "LINE SEQUENTIAL")) {
+      e_.organization = 'L';
+      return v + 15;
+    }
     switch (form.take) {
       case Take::OptionalName:
         e_.optional = true;
@@ -224,6 +295,8 @@ class Scan {
 
   const SentenceText& s_;
   SelectEntry& e_;
+  int taken_ = -1;    // the field of the form last taken
+  int current_ = 0;   // tail slot that unrecognised text goes to; -1: the last extra clause
 };
 
 // Writes text into the output line from a column on, never past its end.
@@ -358,6 +431,8 @@ void SelectEntry::clear() {
     std::memset(w->text, ' ', sizeof w->text);
   optional = false;
   organization = multiple = access = processing = reserve = ' ';
+  for (std::string& t : tails) t.clear();
+  extras.clear();
 }
 
 namespace {
@@ -372,11 +447,31 @@ const SelectWord* packedWord(const SelectEntry& e, int i) {
   return words[i];
 }
 
+// A text of the extended dialect: two length bytes, then its characters.
+std::size_t packedTextSize(const std::string& t) { return 2 + std::min<std::size_t>(t.size(), 65535); }
+
+char* packText(char* at, const std::string& t) {
+  const std::size_t n = std::min<std::size_t>(t.size(), 65535);
+  *at++ = static_cast<char>(n >> 8);
+  *at++ = static_cast<char>(n & 0xFF);
+  std::memcpy(at, t.data(), n);
+  return at + n;
+}
+
+const char* unpackText(const char* from, std::string& t) {
+  const std::size_t n = static_cast<std::size_t>(static_cast<unsigned char>(from[0])) << 8 |
+                        static_cast<unsigned char>(from[1]);
+  t.assign(from + 2, n);
+  return from + 2 + n;
+}
+
 }  // namespace
 
 void packSelectEntry(const SelectEntry& e, PackedEntries& to) {
   int lengths[kPackedWords];
-  std::size_t size = kPackedLetters;
+  std::size_t size = kPackedLetters + 1;
+  for (const std::string& t : e.tails) size += packedTextSize(t);
+  for (const std::string& t : e.extras) size += packedTextSize(t);
   for (int i = 0; i < kPackedWords; ++i) {
     lengths[i] = packedWord(e, i)->length();
     size += 1 + static_cast<std::size_t>(lengths[i]);
@@ -393,6 +488,9 @@ void packSelectEntry(const SelectEntry& e, PackedEntries& to) {
     std::memcpy(at, packedWord(e, i)->text, static_cast<std::size_t>(lengths[i]));
     at += lengths[i];
   }
+  for (const std::string& t : e.tails) at = packText(at, t);
+  *at++ = static_cast<char>(e.extras.size() < 255 ? e.extras.size() : 255);
+  for (std::size_t i = 0; i < e.extras.size() && i < 255; ++i) at = packText(at, e.extras[i]);
 }
 
 const char* unpackSelectEntry(const char* from, SelectEntry& e) {
@@ -408,6 +506,10 @@ const char* unpackSelectEntry(const char* from, SelectEntry& e) {
     std::memcpy(const_cast<SelectWord*>(packedWord(e, i))->text, from, static_cast<std::size_t>(length));
     from += length;
   }
+  for (std::string& t : e.tails) from = unpackText(from, t);
+  const int extras = static_cast<unsigned char>(*from++);
+  e.extras.resize(static_cast<std::size_t>(extras));
+  for (std::string& t : e.extras) from = unpackText(from, t);
   return from;
 }
 
@@ -415,6 +517,48 @@ void parseSelectSentence(const SentenceText& sentence, SelectEntry& entry) {
   entry.clear();
   Scan(sentence, entry).run();
 }
+
+namespace {
+
+std::string wordText(const SelectWord& w) { return std::string(w.text, static_cast<std::size_t>(w.length())); }
+
+void withTail(std::string& text, const std::string& tail) {
+  if (!tail.empty()) text += " " + tail;
+}
+
+void layOutExtended(IdentEnvContext& ctx, const SelectEntry& e, const bool (&present)[kClauses]) {
+  std::vector<std::string> lines;
+  std::string first = e.optional ? "SELECT OPTIONAL " : "SELECT ";
+  first += wordText(e.fileName);
+  withTail(first, e.tails[0]);
+  first += ", ASSIGN TO ";
+  first += wordText(e.assignment);
+  withTail(first, e.tails[1]);
+  lines.push_back(first);
+  OutputLine scratch;
+  for (int i = 0; i < kClauses; ++i) {
+    if (!present[i]) continue;
+    scratch.clear();
+    OutputLine& out = ctx.outputLine;
+    std::swap(out, scratch);
+    Cursor to{out, 1};
+    writeClause(to, e, i);
+    int end = textEnd(ctx);
+    std::string text(out.text, static_cast<std::size_t>(end - 1));
+    std::swap(out, scratch);
+    withTail(text, e.tails[2 + i]);
+    lines.push_back(text);
+  }
+  for (const std::string& extra : e.extras) lines.push_back(extra);
+  ctx.outputLine.clear();
+  int column = 12;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    writeWrappedClause(ctx, column, lines[i], i + 1 < lines.size() ? ',' : '.');
+    column += 2;
+  }
+}
+
+}  // namespace
 
 void layOutSelectEntry(IdentEnvContext& ctx, const SelectEntry& e) {
   const char quote = ctx.options.quoteChar;
@@ -427,6 +571,7 @@ void layOutSelectEntry(IdentEnvContext& ctx, const SelectEntry& e) {
   bool laterFrom[kClauses + 1];
   laterFrom[kClauses] = false;
   for (int i = kClauses - 1; i >= 0; --i) laterFrom[i] = present[i] || laterFrom[i + 1];
+  if (isExtended(ctx.options)) return layOutExtended(ctx, e, present);
 
   OutputLine& out = ctx.outputLine;
   out.clear();

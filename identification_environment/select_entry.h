@@ -9,6 +9,9 @@
 // by a comma, or by a period after the last present clause.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "identification_environment/ident_env_state.h"
 
 struct IdentEnvContext;
@@ -41,6 +44,15 @@ struct SelectEntry {
   SelectWord upperFileLimit; // 30, after THRU in FILE-LIMITS
   SelectWord trackArea;      // 30
   SelectWord trackLimit;     // 5
+  // Extended dialect: the text after each clause that no form took, in
+  // source order (slot 0 after the file name, 1 after the assignment, 2..13
+  // after the clauses from organization on), and the clauses without a
+  // rebuilt form (RELATIVE KEY, ALTERNATE RECORD KEY, RECORD DELIMITER,
+  // PADDING CHARACTER, LOCK MODE, RESERVE, ...) as they stand, each with the
+  // text that followed it.
+  static constexpr int kTailSlots = 14;
+  std::string tails[kTailSlots];
+  std::vector<std::string> extras;
 
   SelectEntry() { clear(); }
   void clear();
@@ -55,6 +67,7 @@ struct SentenceText {
   const LiteralSpan* literals;  // all spans of the paragraph, ascending
   int literalCount;
   char quoteChar;
+  bool extended = false;  // forms only at word starts; nothing dropped
 };
 
 // Blanks `entry` and fills it from the clauses recognised in the sentence.

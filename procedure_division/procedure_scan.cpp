@@ -130,7 +130,6 @@ void registerName(ProcedureContext& ctx, int nameLength) {
   CardImage& card = ctx.currentCard;
   ParagraphTable& table = ctx.paragraphs;
   ps.headerSeen = true;
-  addDecimal(ps.paragraphCounter, decimalOne(), ps.paragraphCounter);
 
   ParagraphEntry& entry = table.entries[table.used];
   ++table.used;
@@ -207,7 +206,7 @@ void copyStatementRecords(ProcedureContext& ctx) {
     scan.line(ctx.currentCard);
     putLineRecord(ctx, kCopiedRecord, ' ');
     if (scan.ended) return;
-    readCard(ctx);
+    readCard(ctx, ReadMode::DeliverEjectLines);
     if (ctx.endOfInput) return;
   }
 }
@@ -247,7 +246,6 @@ void scanProcedureLine(ProcedureContext& ctx) {
 
 Stage scanProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
-  ctx.keepBlankLines = false;
   ctx.outputLine.clear();
   writeLine(ctx);
   ctx.outputLine.put(12, "EJECT");
@@ -260,11 +258,9 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   ctx.paragraphs.used = 0;
   ctx.paragraphs.nameSetBuilt = false;  // names are registered again
   std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
-  ps.paragraphCounter = decimalZero();
   ps.headerSeen = false;
   ps.noteMode = false;
   ps.noteParagraph = false;
-  ctx.deliverEjectLines = true;
 
   // In the extended dialect the division of one program ends at the next
   // program's Identification Division header (kept in hand) or at its END
@@ -272,7 +268,8 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   // pass 2 as a program of its own.
   const bool extended = isExtended(ctx.options);
   for (;;) {
-    readCard(ctx);
+    // EJECT lines become copied lines, so that they keep their place.
+    readCard(ctx, ReadMode::DeliverEjectLines);
     if (ctx.endOfInput) break;
     if (extended && !ps.noteMode) {
       const CardImage& card = ctx.currentCard;
@@ -289,7 +286,6 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
     }
     scanProcedureLine(ctx);
   }
-  ctx.deliverEjectLines = false;
   ctx.workRecord.text[kRecordType] = kEndRecord;
   putRecord(ctx);
   ctx.files.CLOSE(2);

@@ -5,7 +5,7 @@
 // It writes the division's opening lines (blank, EJECT, blank, the header),
 // creates the work file and, in zr611, empties the ParagraphTable (zr612's
 // table arrives holding the labels file's codes). While it reads, the line
-// reader hands EJECT lines over (ctx.deliverEjectLines); they become copied
+// reader hands EJECT lines over (ReadMode::DeliverEjectLines); they become copied
 // lines, so they keep their place. Pass 1 reads to the end of the input: on
 // leaving, endOfInput is set and currentCard holds the last line read, the
 // work file is complete (ending with a type 7 record) and closed, the

@@ -8,7 +8,6 @@
 // blanks before it for the layout's look-behind.
 #pragma once
 
-#include "decimal/decimal_field.h"
 
 constexpr int kStatementLimit = 10000;
 // Worst case of relabelling: "A A A ..." grows 7/2; plus the leading blanks.
@@ -16,7 +15,6 @@ constexpr int kPreparedSize = kStatementLimit / 2 * 7 + 16;
 
 struct ProcedureState {
   // Pass 1.
-  DecimalField paragraphCounter = decimalZero();
   bool headerSeen = false;
   bool noteMode = false;       // lines are copied as NOTE text
   bool noteParagraph = false;  // ... up to the next line with text in column 8

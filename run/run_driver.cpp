@@ -46,7 +46,6 @@ void resetRun(RunContext& ctx) {
   ctx.endOfInput = false;
   ctx.inputStatus = ' ';
   ctx.sequenceCounter = 0;
-  ctx.procedure.paragraphCounter = decimalZero();
 }
 
 // Writes the OutputLine as it stands without polling the keyboard: the
@@ -74,10 +73,12 @@ void showEnd(RunContext& ctx, std::string_view text) {
 }
 
 // Procedure-Division-only mode: every line is copied up to the header.
+// zr611 copies blank lines too (zr612's reader keeps them in this mode for
+// the whole run).
 Stage beforeProcedure(RunContext& ctx) {
-  if (!ctx.is612()) ctx.keepBlankLines = true;
+  const ReadMode mode = ctx.is612() ? ReadMode::Normal : ReadMode::KeepBlankLines;
   for (;;) {
-    readRequiredCard(ctx);
+    readRequiredCard(ctx, mode);
     if (ctx.currentCard.has(8, "PROCEDURE DIVISION")) return Stage::ProcedureScan;
     copyCard(ctx);
   }

@@ -38,9 +38,9 @@ harness::RunSetup setupWith(const Lines& input) {
 }
 
 // Reads every line and copies it through.
-void copyAll(RunContext& ctx) {
+void copyAll(RunContext& ctx, ReadMode mode) {
   for (;;) {
-    readCard(ctx);
+    readCard(ctx, mode);
     if (ctx.endOfInput) return;
     copyCard(ctx);
   }
@@ -52,8 +52,7 @@ Lines copied(const Lines& input, bool keepBlank = false, Variant variant = Varia
   setup.variant = variant;
   setup.options.procedureDivisionOnly = procedureOnly;
   harness::RunOutcome outcome = harness::run(setup, [keepBlank](RunContext& ctx) {
-    ctx.keepBlankLines = keepBlank;
-    copyAll(ctx);
+    copyAll(ctx, keepBlank ? ReadMode::KeepBlankLines : ReadMode::Normal);
   });
   EXPECT_TRUE(outcome.returned) << outcome.failure;
   return outcome.output;
@@ -239,7 +238,7 @@ TEST(KeyboardPoll, EscCancelsAndOtherKeysAreDiscarded) {
   setup.keys = {{2, Key{Key::Character, 'x'}}, {3, Key{Key::Enter, 0}}, {5, Key{Key::Escape, 0}}};
   std::string lastSeen;
   setup.inspect = [&](RunContext& ctx) { lastSeen.assign(ctx.currentCard.text, 80); };
-  harness::RunOutcome outcome = harness::run(setup, copyAll);
+  harness::RunOutcome outcome = harness::run(setup, [](RunContext& ctx) { copyAll(ctx, ReadMode::Normal); });
   EXPECT_EQ(outcome.exitStatus, 2);
   EXPECT_EQ(outcome.output, (Lines{numbered(1, "*LINE 1"), numbered(2, "*LINE 2")}));
   EXPECT_EQ(lastSeen, input[1]);  // the line read with the Esc is not taken in

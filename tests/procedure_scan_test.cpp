@@ -121,9 +121,8 @@ harness::Entry scanOnly(std::vector<std::string> codes) {
     }
     ctx.paragraphs.used = 0;
     std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
-    ctx.deliverEjectLines = true;
     for (;;) {
-      readCard(ctx);
+      readCard(ctx, ReadMode::DeliverEjectLines);
       if (ctx.endOfInput) break;
       scanProcedureLine(ctx);
     }
