@@ -83,9 +83,10 @@ TEST(NoLoss, TheLayoutsOwnChangesGiveNoFinding) {
         A("FD  A-FILE DATA RECORD IS A-REC,"), B("  RECORD CONTAINS 80 CHARACTERS,"),
         B("    BLOCK CONTAINS 10 RECORDS,"), B("      LABEL RECORDS ARE STANDARD,"),
         B("        RECORDING MODE IS F.")}},
-      {"Identification Division paragraphs reordered, name quoted, REMARKS header",
-       {A("IDENTIFICATION DIVISION."), A("PROGRAM-ID. PROG1."), A("SECURITY. NONE."),
-        A("AUTHOR. A N OTHER."), comment(" NOTES"), A("DATA DIVISION.")},
+      {"Identification Division paragraphs reordered and ended by a period, an empty one left out, name quoted, "
+       "REMARKS header",
+       {A("IDENTIFICATION DIVISION."), A("PROGRAM-ID. PROG1"), A("SECURITY. NONE."), A("DATE-COMPILED."),
+        A("AUTHOR. A N OTHER"), comment(" NOTES"), A("DATA DIVISION.")},
        {A("IDENTIFICATION DIVISION."), "", A("PROGRAM-ID.        'PROG1'."), "",
         A("AUTHOR.            A N OTHER."), A("SECURITY.          NONE."), A("REMARKS."), comment(" NOTES"),
         A("ENVIRONMENT DIVISION."), A("DATA DIVISION.")}},

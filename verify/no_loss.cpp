@@ -219,6 +219,12 @@ std::vector<std::vector<Item>> identificationParagraphs(const std::vector<const 
   return paragraphs;
 }
 
+// The paragraphs whose value the layout rebuilds.
+bool valueParagraph(const std::string& name) {
+  return name == "AUTHOR" || name == "INSTALLATION" || name == "DATE-WRITTEN" || name == "DATE-COMPILED" ||
+         name == "SECURITY";
+}
+
 void compareIdentification(const Section& a, const Section& b, Findings& out) {
   // Paragraphs are paired by name, the n-th of a name with the n-th.
   std::map<std::string, std::vector<std::vector<Item>>> byName;
@@ -232,8 +238,12 @@ void compareIdentification(const Section& a, const Section& b, Findings& out) {
     auto it = byName.find(name);
     long line = paragraph.front().token->line;
     if (it != byName.end() && n < it->second.size()) {
-      multisetDiff(paragraph, it->second[n], line, out);
-    } else {
+      // The layout ends every paragraph with a period.
+      std::vector<Item> written = it->second[n];
+      if (paragraph.back().key != "." && written.size() > 1 && written.back().key == ".") written.pop_back();
+      multisetDiff(paragraph, written, line, out);
+    } else if (!(paragraph.size() == 2 && paragraph[1].key == "." && valueParagraph(name))) {
+      // (The layout writes a known paragraph only when it has a value.)
       for (const Item& item : paragraph) out.lost(item);
     }
   }
