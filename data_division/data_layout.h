@@ -78,5 +78,6 @@ class DataLayout {
   int c_;
   int clauseColumn_;
   int quoteColumn_ = 0;
+  char literalQuote_ = ' ';  // the quote character of the literal in progress
   int linesWritten_ = 0;
 };

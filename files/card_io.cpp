@@ -148,6 +148,9 @@ void gatherEntryText(SourceContext& ctx) {
   EntryBuffer& entry = ctx.entry;
   const CardImage& card = ctx.currentCard;
   const char quote = ctx.options.quoteChar;
+  // The extended dialect opens a literal at either quote character; it
+  // closes at the one that opened it.
+  const bool eitherQuote = ctx.options.dialect == Dialect::Extended;
 
   if (entry.complete) {
     entry.complete = false;
@@ -177,7 +180,9 @@ void gatherEntryText(SourceContext& ctx) {
   for (; column <= last; ++column) {
     const char c = card.at(column);
     const char next = column < last ? card.at(column + 1) : ' ';
-    if (c == quote) {
+    if (c == (entry.inLiteral ? entry.literalQuote : quote) ||
+        (eitherQuote && !entry.inLiteral && (c == '\'' || c == '"'))) {
+      entry.literalQuote = c;
       entry.inLiteral = !entry.inLiteral;
     } else if (!entry.inLiteral) {
       if ((c == ',' || c == ';') && next == ' ') continue;
