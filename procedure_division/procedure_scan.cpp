@@ -43,12 +43,16 @@ void copyColumns(ProcedureContext& ctx, int first, int at) {
   std::memcpy(ctx.workRecord.text + kRecordText + at, &ctx.currentCard.at(first), kLastTextColumn - first + 1);
 }
 
-// Type 3 or 4: columns 12-72, then the end marks.
+// Type 3 or 4: columns 12-72, then the end marks. The columns that the
+// reader's move to column 8 emptied at the line's end are no text of the
+// line either: they are end marks too, so that a literal running to the
+// line's end joins its continuation without them.
 void putStatementRecord(ProcedureContext& ctx, char type, char indicator) {
   ctx.workRecord.text[kRecordType] = type;
   ctx.workRecord.text[kRecordIndicator] = indicator;
   copyColumns(ctx, 12, 0);
-  std::memset(ctx.workRecord.text + kRecordText + 61, kEndMark, 4);
+  const int emptied = ctx.shiftedColumns < 61 ? ctx.shiftedColumns : 61;
+  std::memset(ctx.workRecord.text + kRecordText + 61 - emptied, kEndMark, 4 + emptied);
   putRecord(ctx);
 }
 
