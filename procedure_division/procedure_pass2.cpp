@@ -130,6 +130,8 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
   switch (type) {
     case kHeaderRecord:
       layOutStatements(ctx);
+      if (isExtended(ctx.options))
+        enterHeaderRecord(ps.references, ctx.workRecord.text + kRecordText, kTextFieldLength);
       for (int column = 8; column <= 72; ++column) ctx.outputLine.at(column) = ' ';
       writeLine(ctx);
       putTextField(ctx, 45);
@@ -169,6 +171,7 @@ Stage layoutProcedureDivision(ProcedureContext& ctx) {
   clearStatementText(ps);
   ps.textPending = false;
   ctx.layout.labelPending = false;
+  if (isExtended(ctx.options)) beginReferenceLayout(ps.references);
   for (;;) {
     getWorkRecord(ctx);
     if (ctx.endOfWork || !layOutWorkRecord(ctx)) break;

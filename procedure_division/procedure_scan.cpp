@@ -150,6 +150,11 @@ void registerName(ProcedureContext& ctx, int nameLength) {
 
   char label[6];
   labelText(ctx, entry, label);
+  if (isExtended(ctx.options)) {
+    char name[kParagraphNameLength];
+    std::memcpy(name, entry.bytes, sizeof name);
+    rememberRegistration(ps.references, name, label);
+  }
   char* field = ctx.workRecord.text + kRecordLabel;
   int length = labelLength(ctx);
   std::memcpy(field, label, length);
@@ -176,6 +181,10 @@ void headerHandling(ProcedureContext& ctx) {
     int word = column;
     while (word <= kSectionSearchEnd && card.at(word) == ' ') ++word;
     if (word <= kSectionSearchEnd && card.has(word, "SECTION")) length = word - 8 + 7;
+  }
+  if (isExtended(ctx.options)) {
+    int section = sectionHeaderNameLength(card.text + 7, kLastTextColumn - 8 + 1);
+    if (section > 0) rememberSection(ctx.procedure.references, card.text + 7, section);
   }
   if (length < 8 && mayRegister(ctx))
     registerName(ctx, nameLength);
@@ -263,6 +272,7 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   ps.headerSeen = false;
   ps.noteMode = false;
   ps.noteParagraph = false;
+  if (isExtended(ctx.options)) resetParagraphReferences(ps.references);
 
   // In the extended dialect the division of one program ends at the next
   // program's Identification Division header (kept in hand) or at its END
