@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "files/host_file_system.h"
+#include "verify/no_loss.h"
 #include "zrfmt/config_file.h"
 #include "zrfmt/job.h"
 #include "zrfmt/safe_write.h"
@@ -240,6 +241,13 @@ Result runTarget(const Target& t, Mode mode, TempFiles& temps, mode_t mask) {
   bool wantXref = !t.xref.empty() && mode == Mode::Write;
   JobOutcome outcome = runJob(t.settings, in.bytes, *t.tables, wantXref, nullptr);
   if (!outcome.ok) return fail(outcome.line, outcome.error);
+  if (t.settings.verify) {
+    std::vector<verify::Finding> findings = verify::compare(in.bytes, outcome.output);
+    for (const verify::Finding& f : findings) r.err += verify::formatFinding(name, f) + "\n";
+    if (!findings.empty() && !t.settings.allowLoss)
+      return fail(0, "the check found " + std::to_string(findings.size()) +
+                         " tokens lost or added; nothing was written (--allow-loss writes it all the same)");
+  }
   r.changed = outcome.output != in.bytes;
   switch (mode) {
     case Mode::Check:
@@ -421,8 +429,9 @@ void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::strin
   flag("short-picture", "Write PICTURE as PIC (default: off, PIC is written PICTURE)");
   flag("dos", "Write what the dialog programs write: CR LF lines in 512-byte blocks with a Ctrl-Z end mark, "
               "for the program and the XREF report (default: off, the input's line ends, no end mark)");
-  flag("verify", "Check that no source text was lost (reserved, no effect yet) (default: on)");
-  app.add_flag("--allow-loss", flags["allow-loss"], "Write even where the check finds lost text (reserved)");
+  flag("verify", "Compare every result with its original token by token; a file where text was lost or "
+       "added is not written (default: on)");
+  app.add_flag("--allow-loss", flags["allow-loss"], "Write even where the check finds lost or added text");
   app.add_option("--tables", tableValues, "Primary and auxiliary indent tables (default: the shipped tables)")
       ->type_name("PRIMARY AUX")
       ->expected(2);

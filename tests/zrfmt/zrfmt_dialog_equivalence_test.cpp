@@ -119,7 +119,9 @@ TEST(ZrfmtDialog, DosOutputIsTheDialogProgramsOutputForTheSameAnswers) {
       e2e::writeFile(dir.file("IN.CBL"), source);
       e2e::RunResult dialog = e2e::runProgram(c.is612 ? "zr612" : "zr611", dir.path(), answers(c));
       std::vector<std::string> args = arguments(c);
-      args.insert(args.end(), {"--dos", "--tables", "INDENT1.VRT", "INDENT2.VRT", "-o", "ZOUT.CBL", "IN.CBL"});
+      // The classic rules drop text the check would report: it is not what is compared here.
+      args.insert(args.end(),
+                  {"--no-verify", "--dos", "--tables", "INDENT1.VRT", "INDENT2.VRT", "-o", "ZOUT.CBL", "IN.CBL"});
       zrfmt_test::RunSettings in;
       in.folder = dir.path();
       zrfmt_test::Outcome batch = runZrfmt(args, in);
@@ -168,7 +170,8 @@ TEST(ZrfmtDialog, PlainOutputKeepsTheInputsLineEnds) {
       if (ch != '\r') lfText += ch;
     zrfmt_test::RunSettings in;
     in.folder = dir.path();
-    std::vector<std::string> common = {"--dialect", "classic", "--program-name", "TESTPROG", "--quote", "apostrophe"};
+    std::vector<std::string> common = {"--dialect", "classic", "--no-verify", "--program-name", "TESTPROG",
+                                       "--quote", "apostrophe"};
     auto withFile = [&](std::vector<std::string> extra) {
       std::vector<std::string> a = common;
       a.insert(a.end(), extra.begin(), extra.end());
