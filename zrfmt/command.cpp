@@ -439,14 +439,46 @@ void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::strin
                                     "NAME.xref per input (default: no report)")
       ->type_name("FILE");
   app.footer(
+      "zrfmt verify ORIGINAL REFORMATTED: the no-loss check alone, between two files.\n"
       "Exit status: 0 done, 1 --check found files that would change, 2 a file failed or the command line was "
       "refused.\nSettings in .zrfmt.toml use the long option names (margin = 40, short-picture = true, "
       "tables = [\"P.VRT\", \"A.VRT\"]); command-line options override them.");
 }
 
+// `zrfmt verify ORIGINAL REFORMATTED`: the check alone, between two files;
+// the findings go to standard output. 0: nothing lost or added; 2: findings,
+// an unreadable file, or a refused command line.
+int runVerify(int argc, char** argv) {
+  CLI::App app{"zrfmt verify: compares a program with its reformatted form token by token and prints every "
+               "token lost or added",
+               "zrfmt verify"};
+  std::string original, reformatted;
+  app.add_option("ORIGINAL", original, "The program as it was")->required();
+  app.add_option("REFORMATTED", reformatted, "The program as reformatted")->required();
+  app.footer("Exit status: 0 nothing lost or added, 2 findings, or a file could not be read.");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = app.exit(e);
+    return status == 0 ? 0 : 2;
+  }
+  ReadResult a = readInput(original), b = readInput(reformatted);
+  for (const auto& [path, read] : {std::pair{&original, &a}, std::pair{&reformatted, &b}})
+    if (!read->error.empty()) {
+      std::fputs(errorLine(*path, 0, read->error).c_str(), stderr);
+      return 2;
+    }
+  std::string out;
+  std::vector<verify::Finding> findings = verify::compare(a.bytes, b.bytes);
+  for (const verify::Finding& f : findings) out += verify::formatFinding(original, f) + "\n";
+  if (!writeAll(1, out)) return 2;
+  return findings.empty() ? 0 : 2;
+}
+
 }  // namespace
 
 int runCommand(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "verify") == 0) return runVerify(argc - 1, argv + 1);
   CLI::App app{"zrfmt: reformats fixed-format COBOL programs in the house layout", "zrfmt"};
   app.set_version_flag("--version", std::string("zrfmt ") + ZRFMT_VERSION);
   app.get_formatter()->column_width(34);

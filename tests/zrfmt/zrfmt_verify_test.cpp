@@ -1,6 +1,7 @@
 // zrfmt's no-loss check as a user meets it: a file whose reformatting
 // would lose or add text is left as it was and the run fails, unless
-// --allow-loss; --no-verify skips the check.
+// --allow-loss; --no-verify skips the check; `zrfmt verify` compares two
+// files.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,4 +76,26 @@ TEST(ZrfmtVerify, AllowLossWritesAndReportsNoVerifySkipsTheCheck) {
   EXPECT_EQ(unchecked.status, 0);
   EXPECT_EQ(unchecked.err, "");
   EXPECT_EQ(e2e::readFile(path), written);
+}
+
+TEST(ZrfmtVerify, VerifyComparesTwoFiles) {
+  e2e::TempDir dir;
+  e2e::writeFile(dir.file("LOSSY.CBL"), kLossy);
+  ASSERT_EQ(runZrfmt({"--dialect", "classic", "--no-config", "--no-verify", "-o", "CLASSIC.CBL", "LOSSY.CBL"},
+                     in(dir))
+                .status,
+            0);
+  Outcome found = runZrfmt({"verify", "LOSSY.CBL", "CLASSIC.CBL"}, in(dir));
+  EXPECT_EQ(found.status, 2);
+  EXPECT_EQ(found.out, kFindings);
+  EXPECT_EQ(found.err, "");
+
+  Outcome same = runZrfmt({"verify", "LOSSY.CBL", "LOSSY.CBL"}, in(dir));
+  EXPECT_EQ(same.status, 0);
+  EXPECT_EQ(same.out, "");
+
+  Outcome missing = runZrfmt({"verify", "LOSSY.CBL", "NONE.CBL"}, in(dir));
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "NONE.CBL: error: no such file\n");
+  EXPECT_EQ(runZrfmt({"verify", "LOSSY.CBL"}, in(dir)).status, 2);
 }
