@@ -12,6 +12,7 @@ struct DataContext : IdentEnvContext {
   using IdentEnvContext::IdentEnvContext;
 
   DataEntry dataEntry;
+  DataEntryRest dataRest;  // extended dialect
   DataDivisionState data;
   FileSectionState fileSection;
 };

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+#include "files/extended_lines.h"
+
 #include "data_division/data_context.h"
 
 namespace {
@@ -24,6 +26,7 @@ class EntryText {
 
   int end() const { return end_; }
   char quote() const { return quote_; }
+  const char* text() const { return text_; }
   char at(int i) const { return i >= 0 && i < end_ ? text_[i] : ' '; }
 
   bool matches(int p, std::string_view form) const {
@@ -116,23 +119,28 @@ bool beginsAForm(char ch) {
 // what it took, or -1 when its forms do not match at p.
 class ClauseScan {
  public:
-  ClauseScan(DataEntry& d, const EntryText& t) : d_(d), t_(t) {}
+  // With `rest` (the extended dialect) a clause takes all of its own words
+  // and a VALUE literal is kept whole in rest->literal.
+  ClauseScan(DataEntry& d, const EntryText& t, DataEntryRest* rest = nullptr) : d_(d), t_(t), rest_(rest) {}
 
   bool stopped() const { return stopped_; }
+  // The tail slot of the clause the last call of at() took (DataEntryRest).
+  int taken() const { return taken_; }
 
   // Tries the clause rows in order at p.
   int at(int p) {
+    taken_ = -1;
     if (!beginsAForm(t_.at(p))) return -1;
     int q;
-    if ((q = tryObject(p)) >= 0) return q;
+    if ((q = tryObject(p)) >= 0) return took(1, q);
     if ((q = tryWordForms(p, d_.pictureString, 20,
                           {"PICTURE IS ", "PICTURE ", "PIC IS ", "PIC "})) >= 0)
-      return q;
-    if ((q = tryFlag(p, d_.blankWhenZero, "BLANK WHEN ZERO ")) >= 0) return q;
-    if ((q = tryFlag(p, d_.justifiedRight, "JUSTIFIED RIGHT ")) >= 0) return q;
-    if ((q = tryOccurs(p)) >= 0) return q;
+      return took(2, q);
+    if ((q = tryFlag(p, d_.blankWhenZero, "BLANK WHEN ZERO ")) >= 0) return took(3, q);
+    if ((q = tryFlag(p, d_.justifiedRight, "JUSTIFIED RIGHT ")) >= 0) return took(4, q);
+    if ((q = tryOccurs(p)) >= 0) return took(5, q);
     int valueAt = p;
-    if ((q = tryUsage(p, valueAt)) >= 0) return q;
+    if ((q = tryUsage(p, valueAt)) >= 0) return took(6, q);
     int r = fromValueOn(valueAt);
     if (r >= 0) return r;
     // A USAGE form without a usage word: the later rows were tried after it,
@@ -141,16 +149,31 @@ class ClauseScan {
   }
 
  private:
+  int took(int slot, int q) {
+    taken_ = slot;
+    return q;
+  }
+
   int fromValueOn(int p) {
     int q;
-    if ((q = tryValue(p)) >= 0 || stopped_) return q;
-    if ((q = trySync(p)) >= 0) return q;
-    if ((q = trySign(p)) >= 0) return q;
-    if ((q = tryKey(p)) >= 0) return q;
-    if ((q = tryWordForms(p, d_.indexName, 30, {"INDEXED BY", "INDEXED "})) >= 0) return q;
+    if ((q = tryValue(p)) >= 0 || stopped_) return took(7, q);
+    if ((q = trySync(p)) >= 0) return took(8, q);
+    if ((q = trySign(p)) >= 0) return took(9, q);
+    if ((q = tryKey(p)) >= 0) return took(10, q);
+    if ((q = tryWordForms(p, d_.indexName, 30, {"INDEXED BY", "INDEXED "})) >= 0) return took(11, q);
     if ((q = tryWordForms(p, d_.dependingName, 30, {"DEPENDING ON ", "DEPENDING "})) >= 0)
-      return q;
+      return took(12, q);
     return -1;
+  }
+
+  // Extended dialect: the word at q when it is `word` (a noise word of the
+  // clause just taken), taken with it.
+  int alsoTake(int q, std::string_view word) const {
+    if (!rest_) return q;
+    int w = t_.wordStart(q);
+    if (t_.matches(w, word) && (w + length(word) >= t_.end() || t_.at(w + length(word)) == ' '))
+      return w + length(word);
+    return q;
   }
 
   // A form followed by one word stored in the field.
@@ -189,8 +212,8 @@ class ClauseScan {
   int tryOccurs(int p) {
     if (!isBlank(d_.occursCount) || !t_.matches(p, "OCCURS ")) return -1;
     int q = t_.storeWord(t_.wordStart(p + 7), d_.occursCount, 5);
-    if (!t_.matches(q, " TO ")) return q;
-    return t_.storeWord(t_.wordStart(q + 4), d_.occursToCount, 5);
+    if (t_.matches(q, " TO ")) q = t_.storeWord(t_.wordStart(q + 4), d_.occursToCount, 5);
+    return alsoTake(q, "TIMES");
   }
 
   // valueAt receives the position after a USAGE form that has no usage word.
@@ -204,6 +227,8 @@ class ClauseScan {
       d_.usageCode[0] = usage.code;
       return q + length(usage.text);
     }
+    // Extended dialect: a USAGE word without a rebuilt form keeps its USAGE.
+    if (rest_) return -1;
     valueAt = q;
     return -1;
   }
@@ -231,6 +256,28 @@ class ClauseScan {
   int takeValue(int v, bool all) {
     // A form at the very end of the entry takes an empty value word.
     if (all) d_.valueFlag[0] = 'A';
+    const char open = t_.at(v);
+    if (rest_ && (open == '\'' || open == '"')) {
+      // Extended dialect: the whole literal; a doubled quote stands for one
+      // and the literal goes on.
+      int k = v + 1;
+      while (k < t_.end()) {
+        if (t_.at(k) == open) {
+          if (t_.at(k + 1) == open) {
+            k += 2;
+            continue;
+          }
+          break;
+        }
+        ++k;
+      }
+      int last = k < t_.end() ? k : t_.end() - 1;
+      rest_->literal.assign(t_.text() + v, static_cast<std::size_t>(last - v + 1));
+      if (k >= t_.end()) rest_->literal.push_back(open);
+      d_.valueKind[0] = 'L';
+      d_.valueText[0] = open;
+      return last + 1;
+    }
     if (t_.at(v) != t_.quote()) {
       d_.valueKind[0] = 'N';
       return t_.storeWord(v, d_.valueText, 122);
@@ -270,6 +317,15 @@ class ClauseScan {
       if (t_.matches(w, "LEADING SEPARATE")) d_.signCode[0] = 'X';
       else if (t_.matches(w, "TRAILING SEPARATE")) d_.signCode[0] = 'Y';
       d_.signWordKnown = t_.matches(w, "LEADING ") || t_.matches(w, "TRAILING ");
+      if (rest_) {
+        // Extended dialect: SEPARATE [CHARACTER] belong to the clause; a
+        // SIGN clause without a rebuilt form stays as it is.
+        if (!d_.signWordKnown) {
+          d_.signCode[0] = ' ';
+          return -1;
+        }
+        return alsoTake(alsoTake(t_.wordEnd(w), "SEPARATE"), "CHARACTER");
+      }
       // Only LEADING or TRAILING is taken with the clause; another word is
       // left to the scan, so that a clause behind it is still found.
       return d_.signWordKnown ? t_.wordEnd(w) : p + length(form);
@@ -291,7 +347,9 @@ class ClauseScan {
 
   DataEntry& d_;
   const EntryText& t_;
+  DataEntryRest* rest_;
   bool stopped_ = false;
+  int taken_ = -1;
 };
 
 // The data-name step at p: COPY, a missing data-name, or the name itself.
@@ -322,10 +380,59 @@ void formatDataEntry(DataContext& ctx) {
   writeDataEntry(ctx);
 }
 
+// Extended dialect: clauses are recognised only where a word begins, a
+// clause takes all of its own words, and every word that no clause takes is
+// kept after the clause it followed.
+void parseRestExtended(DataContext& ctx, const EntryText& t, int p) {
+  DataEntry& d = ctx.dataEntry;
+  DataEntryRest& rest = ctx.dataRest;
+  ClauseScan clauses(d, t, &rest);
+  int slot = 0;
+  auto keepWord = [&](int from, int to) {
+    std::string& tail = rest.tails[slot];
+    if (!tail.empty()) tail.push_back(' ');
+    tail.append(t.text() + from, static_cast<std::size_t>(to - from));
+  };
+  while (p < t.end()) {
+    const char c = t.at(p);
+    if (c == ' ') {
+      ++p;
+      continue;
+    }
+    if (isBlank(d.dataName)) {
+      if (!takeDataName(ctx, t, p)) return;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      // A literal word: through its closing quote (doubled quotes inside).
+      int k = p + 1;
+      while (k < t.end() && !(t.at(k) == c && t.at(k + 1) != c)) k += t.at(k) == c ? 2 : 1;
+      int end = k < t.end() ? k + 1 : t.end();
+      keepWord(p, end);
+      p = end;
+      continue;
+    }
+    int q = clauses.at(p);
+    if (clauses.stopped()) return;
+    if (q > p && clauses.taken() >= 0) {
+      slot = clauses.taken();
+      // A clause that ends inside a word takes the rest of it.
+      if (t.at(q - 1) != ' ') q = t.wordEnd(q);
+      p = q;
+      continue;
+    }
+    int end = t.wordEnd(p);
+    keepWord(p, end);
+    p = end;
+  }
+}
+
 void parseDataEntry(DataContext& ctx) {
   DataEntry& d = ctx.dataEntry;
   EntryText t(ctx.entry, ctx.options.quoteChar);
   ClauseScan clauses(d, t);
+  const bool extended = isExtended(ctx.options);
+  if (extended) ctx.dataRest.clear();
   int p = 0;
   // The level number is taken only from the start of the entry: an entry that
   // does not begin with one has none.
@@ -335,6 +442,7 @@ void parseDataEntry(DataContext& ctx) {
     d.levelNumber[1] = oneDigit ? t.at(0) : t.at(1);
     p = oneDigit ? 2 : 3;
   }
+  if (extended) return parseRestExtended(ctx, t, p);
   do {
     bool moved = false;
     if (isBlank(d.dataName) && !takeDataName(ctx, t, p)) return;

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
 
 struct DataContext;
 
@@ -46,6 +47,23 @@ struct DataEntry {
     std::memset(this, ' ', offsetof(DataEntry, valuesStart));
     valuesStart = 0;
     signWordKnown = false;
+  }
+};
+
+// Extended dialect: what the parse keeps beyond the DataEntry fields. The
+// text that no clause form took, after the clause it followed (slot 0 the
+// data-name, then the clauses in the order of the DataEntry fields: 1
+// REDEFINES/RENAMES, 2 PICTURE, 3 BLANK WHEN ZERO, 4 JUSTIFIED, 5 OCCURS, 6
+// USAGE, 7 VALUE, 8 SYNC, 9 SIGN, 10 KEY, 11 INDEXED BY, 12 DEPENDING ON),
+// and a VALUE literal kept whole (doubled quotes, any length, either quote
+// character).
+struct DataEntryRest {
+  static constexpr int kSlots = 13;
+  std::string tails[kSlots];
+  std::string literal;
+  void clear() {
+    for (std::string& t : tails) t.clear();
+    literal.clear();
   }
 };
 

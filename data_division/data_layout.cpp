@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "data_division/data_layout.h"
+#include "files/extended_lines.h"
 #include "data_division/level_scheme.h"
 #include "data_division/data_context.h"
 
@@ -43,7 +44,7 @@ bool signWritten(const DataEntry& d) {
 // The clauses to write, in their output order. The OCCURS clause carries its
 // DEPENDING ON, KEY and INDEXED BY phrases with it; an entry with DEPENDING
 // ON writes no VALUE clause.
-int clauseOrder(const DataEntry& d, Clause (&order)[kMaxClauses]) {
+int clauseOrder(const DataEntry& d, Clause (&order)[kMaxClauses], bool extended) {
   int n = 0;
   bool occurs = isSet(d.occursCount);
   if (isSet(d.objectName)) order[n++] = Clause::Object;
@@ -64,8 +65,39 @@ int clauseOrder(const DataEntry& d, Clause (&order)[kMaxClauses]) {
     if (isSet(d.indexName)) order[n++] = Clause::Indexed;
     if (isSet(d.dependingName)) order[n++] = Clause::Depending;
   }
-  if (isSet(d.valueKind) && !isSet(d.dependingName)) order[n++] = Clause::Value;
+  // The extended dialect drops no VALUE clause.
+  if (isSet(d.valueKind) && (extended || !isSet(d.dependingName))) order[n++] = Clause::Value;
   return n;
+}
+
+// Extended dialect: the tail slot (DataEntryRest) of each clause.
+int tailSlot(Clause clause) {
+  switch (clause) {
+    case Clause::Object: return 1;
+    case Clause::Picture: return 2;
+    case Clause::BlankWhenZero: return 3;
+    case Clause::Justified: return 4;
+    case Clause::Occurs: return 5;
+    case Clause::Usage: return 6;
+    case Clause::Value: return 7;
+    case Clause::Sync: return 8;
+    case Clause::Sign: return 9;
+    case Clause::Key: return 10;
+    case Clause::Indexed: return 11;
+    case Clause::Depending: return 12;
+  }
+  return 0;
+}
+
+// Text that no clause form took, after one blank, by the value-text rules
+// (literals kept whole or continued, words never split).
+void putTail(DataLayout& out, const std::string& tail) {
+  if (tail.empty()) return;
+  if (out.column() >= kLastTextColumn - 1)
+    out.startClauseLine();
+  else
+    out.skip();
+  out.putValueText(tail.data(), static_cast<int>(tail.size()));
 }
 
 // Starts a new line when c is at or beyond the threshold.
@@ -198,7 +230,11 @@ class EntryWriter {
       lineAt(out_, 60);
       out_.putKeywordBeforeText("VALUE");
     }
-    out_.putValueText(d_.valueText, sizeof d_.valueText);
+    const std::string& literal = ctx_.dataRest.literal;
+    if (isExtended(ctx_.options) && !literal.empty())
+      out_.putValueText(literal.data(), static_cast<int>(literal.size()));
+    else
+      out_.putValueText(d_.valueText, sizeof d_.valueText);
   }
 
   DataContext& ctx_;
@@ -258,9 +294,16 @@ void writeDataEntry(DataContext& ctx) {
     return;
   }
 
+  const bool extended = isExtended(options);
   Clause order[kMaxClauses];
-  int clauses = clauseOrder(d, order);
+  int clauses = clauseOrder(d, order, extended);
   bool copy = isSet(d.copyName);
+  const DataEntryRest& rest = ctx.dataRest;
+
+  // Extended dialect: what followed the data-name (EXTERNAL, GLOBAL, ...)
+  // stays right after it; REDEFINES and RENAMES come first when present.
+  const bool objectFirst = isSet(d.objectName);
+  if (extended && !objectFirst && !copy) putTail(out, rest.tails[0]);
 
   // Nothing after the data-name: the period follows it.
   if (clauses == 0 && !copy) {
@@ -286,6 +329,9 @@ void writeDataEntry(DataContext& ctx) {
   for (int i = 0; i < clauses; ++i) {
     if (i > 0) out.putSeparator();
     writer.write(order[i]);
+    if (!extended) continue;
+    if (order[i] == Clause::Object) putTail(out, rest.tails[0]);
+    putTail(out, rest.tails[tailSlot(order[i])]);
   }
   out.putPeriodAndWrite();
 }

@@ -18,7 +18,6 @@
 
 struct DataContext;
 
-constexpr int kLastTextColumn = 72;
 constexpr int kLeftmostShift = 12;
 
 class DataLayout {
@@ -78,5 +77,6 @@ class DataLayout {
   int c_;
   int clauseColumn_;
   int quoteColumn_ = 0;
+  char literalQuote_ = ' ';  // the quote character of the literal in progress
   int linesWritten_ = 0;
 };

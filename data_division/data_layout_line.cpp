@@ -46,7 +46,7 @@ void DataLayout::continueLiteralLine() {
   emitLine();
   line_.at(7) = '-';
   int quoteAt = std::clamp(quoteColumn_, 8, kLastTextColumn);
-  line_.at(quoteAt) = ctx_.options.quoteChar;
+  line_.at(quoteAt) = literalQuote_ != ' ' ? literalQuote_ : ctx_.options.quoteChar;
   c_ = quoteAt + 1;
 }
 

@@ -6,10 +6,15 @@
 // column 71 nor closes in column 72 when it can move whole to the next line,
 // and a word outside literals is moved whole rather than split.
 #include "data_division/data_layout.h"
+#include "files/extended_lines.h"
 #include "data_division/data_context.h"
 
 void DataLayout::putValueText(const char* text, int length) {
   const char quote = ctx_.options.quoteChar;
+  // The extended dialect opens a literal at either quote character; it
+  // closes at the one that opened it.
+  const bool eitherQuote = isExtended(ctx_.options);
+  char open = quote;
   auto at = [&](int i) { return i >= 0 && i < length ? text[i] : ' '; };
 
   bool inLiteral = false;
@@ -36,8 +41,10 @@ void DataLayout::putValueText(const char* text, int length) {
     }
     first = false;
     char ch = at(i);
-    if (ch == quote) {
+    if (!inLiteral && eitherQuote && (ch == '\'' || ch == '"')) open = ch;
+    if (ch == open) {
       quoteColumn_ = c_;
+      literalQuote_ = open;
       inLiteral = !inLiteral;
     } else if (ch == ' ' && !inLiteral) {
       breakIndex = i;
@@ -67,7 +74,7 @@ void DataLayout::putValueText(const char* text, int length) {
     bool breakOnThisLine = breakLine == linesWritten_ && breakColumn > 7 &&
                            !line_.blank(7, breakColumn - 1);
     if (inLiteral) {
-      if ((ch == quote || at(i + 1) == quote) && breakOnThisLine) {
+      if ((ch == open || at(i + 1) == open) && breakOnThisLine) {
         goBack(i);
         continue;
       }

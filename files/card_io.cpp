@@ -1,5 +1,6 @@
 // Line reader, line writer, work-record transfer and entry gatherer.
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 
 #include <cstring>
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kInputFile = 1;
 constexpr int kOutputFile = 3;
-
-bool isCommentIndicator(char c) { return c == '*' || c == '/'; }
 
 // "EJECT " or one of the SKIP words at column 8 or column 12.
 bool hasWordAt8or12(const CardImage& card, const char (&word)[7]) {
@@ -148,6 +147,9 @@ void gatherEntryText(SourceContext& ctx) {
   EntryBuffer& entry = ctx.entry;
   const CardImage& card = ctx.currentCard;
   const char quote = ctx.options.quoteChar;
+  // The extended dialect opens a literal at either quote character; it
+  // closes at the one that opened it.
+  const bool eitherQuote = ctx.options.dialect == Dialect::Extended;
 
   if (entry.complete) {
     entry.complete = false;
@@ -177,7 +179,9 @@ void gatherEntryText(SourceContext& ctx) {
   for (; column <= last; ++column) {
     const char c = card.at(column);
     const char next = column < last ? card.at(column + 1) : ' ';
-    if (c == quote) {
+    if (c == (entry.inLiteral ? entry.literalQuote : quote) ||
+        (eitherQuote && !entry.inLiteral && (c == '\'' || c == '"'))) {
+      entry.literalQuote = c;
       entry.inLiteral = !entry.inLiteral;
     } else if (!entry.inLiteral) {
       if ((c == ',' || c == ';') && next == ' ') continue;

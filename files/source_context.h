@@ -24,6 +24,7 @@ struct EntryBuffer {
   bool complete = true;   // entryComplete: the next line starts a new entry
   int end = 0;            // entryEnd: length of the completed entry's text
   bool inLiteral = false;
+  char literalQuote = ' ';  // the quote character that opened the literal
 };
 
 struct SourceContext {

@@ -5,7 +5,7 @@
 
 #include "files/card_io.h"
 #include "files/extended_lines.h"
-#include "identification_environment/pass_through.h"
+#include "files/card_kinds.h"
 #include "identification_environment/ident_env_context.h"
 
 namespace {
@@ -350,7 +350,7 @@ Stage identificationDivision(IdentEnvContext& ctx) {
 
     // zr612 turns only comment lines into remarks; its COPY and "++" lines
     // here are dropped like unknown lines.
-    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) return remarks(ctx, false);
+    if (ctx.is612() ? isCommentLine(card) : isPassThroughLine(card)) return remarks(ctx, false);
     if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION") || card.has(8, "PROGRAM-ID."))
       continue;
     bool collected = false;

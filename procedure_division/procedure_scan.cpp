@@ -6,14 +6,12 @@
 #include "procedure_division/work_record.h"
 #include "procedure_division/procedure_context.h"
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 
 namespace {
 
-constexpr int kLastTextColumn = 72;
 // The SECTION word of a section header is looked for no further right.
 constexpr int kSectionSearchEnd = 57;
-
-bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
 
 // An EJECT line as the reader recognises it: the word at column 8 or 12 of the
 // line as it stands in the source, so never a line the reader has moved left.

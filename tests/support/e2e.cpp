@@ -36,8 +36,18 @@ constexpr uid_t kNobody = 65534;
 RunResult runIn(const std::string& program, const std::string& folder, const std::string& answers,
                 int timeoutSeconds, long fileSizeLimit, bool asNobody) {
   RunResult result;
-  if (asNobody) std::filesystem::permissions(folder, std::filesystem::perms::all);
   std::string binary = std::string(ZR_BINARY_DIR) + "/" + program;
+  if (asNobody) {
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+    // The build tree may lie where nobody cannot reach (a clone under /root):
+    // the run starts a copy of the program inside its own folder.
+    std::string copy = folder + "/." + program;
+    std::filesystem::copy_file(binary, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                           std::filesystem::perms::others_exec);
+    binary = copy;
+  }
   std::string inPath = folder + "/.answers";
   std::string outPath = folder + "/.transcript";
   writeFile(inPath, answers);
@@ -79,6 +89,7 @@ RunResult runIn(const std::string& program, const std::string& folder, const std
   result.transcript = readFile(outPath);
   std::remove(inPath.c_str());
   std::remove(outPath.c_str());
+  if (asNobody) std::remove(binary.c_str());
   return result;
 }
 

@@ -39,7 +39,7 @@ std::string answers(const Choice& c) {
 }
 
 std::vector<std::string> arguments(const Choice& c) {
-  std::vector<std::string> a = {"--dialect", "classic", "--program-name", c.name, "--quote",
+  std::vector<std::string> a = {"--dialect", "classic", "--no-verify", "--program-name", c.name, "--quote",
                                 c.quote == 'S' ? "apostrophe" : "quote"};
   if (c.is612) a.insert(a.end(), {"--variant", "612", "--labels", "LABELS.VRT"});
   if (c.procedureOnly) a.push_back("--procedure-only");
@@ -119,9 +119,7 @@ TEST(ZrfmtDialog, DosOutputIsTheDialogProgramsOutputForTheSameAnswers) {
       e2e::writeFile(dir.file("IN.CBL"), source);
       e2e::RunResult dialog = e2e::runProgram(c.is612 ? "zr612" : "zr611", dir.path(), answers(c));
       std::vector<std::string> args = arguments(c);
-      // The classic rules drop text the check would report: it is not what is compared here.
-      args.insert(args.end(),
-                  {"--no-verify", "--dos", "--tables", "INDENT1.VRT", "INDENT2.VRT", "-o", "ZOUT.CBL", "IN.CBL"});
+      args.insert(args.end(), {"--dos", "--tables", "INDENT1.VRT", "INDENT2.VRT", "-o", "ZOUT.CBL", "IN.CBL"});
       zrfmt_test::RunSettings in;
       in.folder = dir.path();
       zrfmt_test::Outcome batch = runZrfmt(args, in);
