@@ -122,6 +122,8 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
   switch (type) {
     case kHeaderRecord:
       layOutStatements(ctx);
+      if (isExtended(ctx.options))
+        enterHeaderRecord(ps.references, ctx.workRecord.text + kRecordText, kTextFieldLength);
       for (int column = 8; column <= 72; ++column) ctx.outputLine.at(column) = ' ';
       writeLine(ctx);
       putTextField(ctx, 45);
@@ -161,6 +163,7 @@ Stage layoutProcedureDivision(ProcedureContext& ctx) {
   ps.statementLength = 0;
   ps.textPending = false;
   ctx.layout.labelPending = false;
+  if (isExtended(ctx.options)) beginReferenceLayout(ps.references);
   for (;;) {
     getWorkRecord(ctx);
     if (ctx.endOfWork || !layOutWorkRecord(ctx)) break;

@@ -8,6 +8,7 @@
 // blanks before it for the layout's look-behind.
 #pragma once
 
+#include "procedure_division/paragraph_references.h"
 
 constexpr int kStatementLimit = 10000;
 // Worst case of relabelling: "A A A ..." grows 7/2; plus the leading blanks.
@@ -18,6 +19,8 @@ struct ProcedureState {
   bool headerSeen = false;
   bool noteMode = false;       // lines are copied as NOTE text
   bool noteParagraph = false;  // ... up to the next line with text in column 8
+  // Extended dialect: sections and registrations, for the references.
+  ParagraphReferences references;
 
   // Pass 2.
   bool textPending = false;

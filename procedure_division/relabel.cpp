@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "files/extended_lines.h"
+#include "procedure_division/paragraph_references.h"
 #include "procedure_division/paragraph_table.h"
 #include "procedure_division/work_record.h"
 #include "procedure_division/procedure_context.h"
@@ -41,6 +43,8 @@ bool mayStartWord(char c, char quoteChar) {
 int relabelStatementText(const ProcedureContext& ctx, const char* text, int length, char* out, int capacity) {
   const char quoteChar = ctx.options.quoteChar;
   const int replacement = labelLength(ctx);
+  const bool extended = isExtended(ctx.options);
+  ReferenceScanner scanner(text, length, quoteChar);
   int written = 0;
   char previous = ' ';  // the start of the text counts as after a blank
   auto emit = [&](char c) {
@@ -72,9 +76,16 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
         std::memcpy(key, text + i, wordLength);
         if (const ParagraphEntry* entry = findParagraph(ctx, key)) {
           char label[6];
-          labelText(ctx, *entry, label);
+          int resume = end;
+          if (!extended) {
+            labelText(ctx, *entry, label);
+          } else if (!resolveParagraphReference(ctx, scanner, text, length, i, end, *entry, label, resume)) {
+            while (i < end) emit(text[i++]);  // digits where a number stands
+            continue;
+          }
           for (int k = 0; k < replacement; ++k) emit(label[k]);
-          i = end;
+          // A qualifier's section name is written as it stands.
+          for (i = end; i < resume; ++i) emit(text[i]);
           continue;
         }
       }
