@@ -5,24 +5,22 @@
 #include "files/extended_lines.h"
 #include "procedure_division/paragraph_references.h"
 #include "procedure_division/paragraph_table.h"
-#include "procedure_division/work_record.h"
 #include "procedure_division/procedure_context.h"
 
 int normaliseStatementText(const char* text, int length, char quoteChar, char* out) {
   int i = 0;
-  while (i < length && (text[i] == ' ' || text[i] == kEndMark)) ++i;
+  while (i < length && text[i] == ' ') ++i;
   int written = 0;
   bool inLiteral = false;
   for (; i < length; ++i) {
     char c = text[i];
-    if (c == kEndMark) continue;
     if (c == ' ' && !inLiteral && written > 0 && out[written - 1] == ' ') continue;
     out[written++] = c;
     if (c == quoteChar) {
       inLiteral = !inLiteral;
     } else if (c == ' ' && !inLiteral) {
-      // The blanks and end marks that follow are all left out.
-      while (i + 1 < length && (text[i + 1] == ' ' || text[i + 1] == kEndMark)) ++i;
+      // The blanks that follow are all left out.
+      while (i + 1 < length && text[i + 1] == ' ') ++i;
     }
   }
   return written;
