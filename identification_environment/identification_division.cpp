@@ -5,6 +5,7 @@
 
 #include "files/card_io.h"
 #include "files/extended_lines.h"
+#include "files/fixed_field.h"
 #include "files/card_kinds.h"
 #include "identification_environment/ident_env_context.h"
 
@@ -76,12 +77,6 @@ void writeParagraph(IdentEnvContext& ctx, const char* name, const char* field, i
   while (last >= 27 && out.at(last) == ' ') --last;
   if (!(keepPeriod && out.at(last) == '.')) out.at(last + 1) = '.';
   writeLine(ctx);
-}
-
-bool blankField(const char* field, int size) {
-  for (int i = 0; i < size; ++i)
-    if (field[i] != ' ') return false;
-  return true;
 }
 
 // The extended dialect's Identification Division. Nothing of it is dropped:
@@ -316,7 +311,7 @@ void writeIdentificationBlock(IdentEnvContext& ctx) {
       {"SECURITY.", store.security, 20, 20},
   };
   for (const Shown& s : shown)
-    if (!blankField(s.field, s.size)) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
+    if (!fieldBlank(s.field, static_cast<std::size_t>(s.size))) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
 Stage identificationDivision(IdentEnvContext& ctx) {

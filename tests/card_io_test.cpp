@@ -11,6 +11,7 @@
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "files/card_kinds.h"
+#include "files/fixed_field.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/source_lines.h"
@@ -86,6 +87,26 @@ TEST(CardKinds, CommentCopyAndPassThroughLines) {
     EXPECT_EQ(isCopyLine(card), c.copy) << c.line;
     EXPECT_EQ(isPassThroughLine(card), c.comment || c.copy) << c.line;
   }
+}
+
+TEST(FixedField, BlankPaddedFieldOperations) {
+  char field[6];
+  blankField(field);
+  EXPECT_TRUE(fieldUnset(field));
+  EXPECT_TRUE(fieldBlank(field));
+  EXPECT_EQ(fieldLength(field), 0);
+  setField(field, "AB C");
+  EXPECT_EQ(std::string(field, 6), "AB C  ");
+  EXPECT_EQ(fieldText(field), "AB C");
+  EXPECT_FALSE(fieldUnset(field));
+  setField(field, "TOOLONGTEXT");  // cut at the width
+  EXPECT_EQ(std::string(field, 6), "TOOLON");
+  EXPECT_EQ(fieldLength(field), 6);
+  // Unset tests the first position only; blank tests them all.
+  setField(field, " X");
+  EXPECT_TRUE(fieldUnset(field));
+  EXPECT_FALSE(fieldBlank(field));
+  EXPECT_EQ(fieldText(field), " X");
 }
 
 TEST(LineReader, BlankLinesAreDroppedUnlessKept) {
