@@ -51,6 +51,10 @@ void addRecordText(ProcedureContext& ctx) {
   if (record[kRecordIndicator] == '-') {
     const char* quote =
         static_cast<const char*>(std::memchr(record + kRecordText, ctx.options.quoteChar, kTextFieldLength));
+    if (!quote && isExtended(ctx.options)) {
+      const char other = ctx.options.quoteChar == '"' ? '\'' : '"';
+      quote = static_cast<const char*>(std::memchr(record + kRecordText, other, kTextFieldLength));
+    }
     if (!quote) {
       writeErrorBlock(ctx);
       return;
@@ -93,12 +97,25 @@ void putTextField(ProcedureContext& ctx, int length) {
   std::memcpy(&ctx.outputLine.at(8), ctx.workRecord.text + kRecordText, length);
 }
 
+// Extended dialect: a section header sets the section of the statements
+// that follow.
+void noteSection(ProcedureContext& ctx) {
+  const char* text = ctx.workRecord.text + kRecordText;
+  int n = 0;
+  while (n < kTextFieldLength && text[n] != ' ' && text[n] != '.') ++n;
+  int word = n;
+  while (word < kTextFieldLength && text[word] == ' ') ++word;
+  if (word + 7 <= kTextFieldLength && std::memcmp(text + word, "SECTION", 7) == 0)
+    ctx.procedure.section.assign(text, static_cast<std::size_t>(n));
+}
+
 }  // namespace
 
 void layOutStatements(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   if (!ps.textPending) return;
-  int length = normaliseStatementText(ps.statementText, ps.statementLength, ctx.options.quoteChar, ps.normalised);
+  int length = normaliseStatementText(ps.statementText, ps.statementLength, ctx.options.quoteChar, ps.normalised,
+                                      isExtended(ctx.options));
   if (length == 0) {
     if (ctx.layout.labelPending) {
       writeLine(ctx);
@@ -122,6 +139,7 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
   switch (type) {
     case kHeaderRecord:
       layOutStatements(ctx);
+      if (isExtended(ctx.options)) noteSection(ctx);
       for (int column = 8; column <= 72; ++column) ctx.outputLine.at(column) = ' ';
       writeLine(ctx);
       putTextField(ctx, 45);
@@ -155,6 +173,7 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
 
 Stage layoutProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
+  ps.section.clear();
   ctx.files.OPEN(2, 'O');
   ctx.workStatus = ' ';
   ctx.endOfWork = false;

@@ -1,5 +1,6 @@
 #include "procedure_division/procedure_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "files/extended_lines.h"
@@ -175,10 +176,29 @@ void headerHandling(ProcedureContext& ctx) {
     while (word <= kSectionSearchEnd && card.at(word) == ' ') ++word;
     if (word <= kSectionSearchEnd && card.has(word, "SECTION")) length = word - 8 + 7;
   }
-  if (length < 8 && mayRegister(ctx))
-    registerName(ctx, nameLength);
-  else
+  if (isExtended(ctx.options) && length != nameLength)
+    ctx.procedure.section.assign(card.text + 7, static_cast<std::size_t>(nameLength));
+  if (length < 8 && mayRegister(ctx)) {
+    if (isExtended(ctx.options)) {
+      ProcedureState& ps = ctx.procedure;
+      const ParagraphTable& table = ctx.paragraphs;
+      char name[kParagraphNameLength];
+      std::memset(name, ' ', sizeof name);
+      std::memcpy(name, card.text + 7, std::min(nameLength, kParagraphNameLength));
+      registerName(ctx, nameLength);
+      SectionedName entry{};
+      std::memcpy(entry.name, name, sizeof name);
+      entry.section = ps.section;
+      entry.entry = table.entries[table.used - 1];
+      for (const SectionedName& known : ps.sectionedNames)
+        if (std::memcmp(known.name, name, sizeof name) == 0) ps.repeatedNames = true;
+      ps.sectionedNames.push_back(entry);
+    } else {
+      registerName(ctx, nameLength);
+    }
+  } else {
     keepHeaderName(ctx, length + 1);
+  }
 }
 
 // Rules 3-7: comment lines, area-B lines, the dropped end line, "+" lines and

@@ -8,7 +8,9 @@ struct ProcedureContext;
 // Drops leading blanks and end marks, leaves out every end mark and, outside
 // literals (delimited by quoteChar), every blank that follows a blank.
 // Returns the length written to out (at most length).
-int normaliseStatementText(const char* text, int length, char quoteChar, char* out);
+// eitherQuote (extended dialect): a literal opens at either quote character
+// and closes at the one that opened it.
+int normaliseStatementText(const char* text, int length, char quoteChar, char* out, bool eitherQuote = false);
 
 // Copies text to out, replacing every word of 1 to 7 characters that starts
 // after a blank, "(", "," or ";" (or at the start) and is a registered

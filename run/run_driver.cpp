@@ -114,8 +114,11 @@ Stage beforeIdentification(RunContext& ctx) {
 // starts with run state of its own (its Identification block, its labels).
 Stage nextProgram(RunContext& ctx) {
   if (!ctx.outputLine.blank(1, kOutputColumns)) writeLine(ctx);
+  // The next program's pass 1 creates the work file anew.
   if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
+  ctx.files.DELETE(kWorkFile);
   bool inHand = isIdentificationHeader(ctx.currentCard);
+  ctx.endedByEndProgram = !inHand;
   for (;;) {
     if (!inHand) {
       readCard(ctx);
@@ -123,7 +126,11 @@ Stage nextProgram(RunContext& ctx) {
     }
     inHand = false;
     const CardImage& card = ctx.currentCard;
+    // The end line of an earlier pass over this output: written anew at
+    // the end.
+    if (card.at(7) == '*' && card.has(8, "END-OF-SOURCE-LISTING.")) continue;
     if (card.at(7) == ' ' && isIdentificationHeader(card)) {
+      ctx.endedByEndProgram = false;
       writeLine(ctx);
       ctx.identificationWritten = false;
       ctx.identEnv.identification.clear();
@@ -137,6 +144,7 @@ Stage nextProgram(RunContext& ctx) {
     }
     // END PROGRAM of an enclosing program, or any other line: as it stands,
     // after a blank line as a header.
+    ctx.endedByEndProgram = card.has(8, "END PROGRAM ");
     writeLine(ctx);
     copyCard(ctx);
   }
@@ -195,6 +203,7 @@ RunEnding endOf(RunContext& ctx, const std::function<void(RunContext&)>& body) {
 
 void finishRun(RunContext& ctx) {
   writeLine(ctx);
+  if (ctx.endedByEndProgram) ctx.outputLine.at(7) = '*';
   ctx.outputLine.put(8, "END-OF-SOURCE-LISTING.");
   writeLine(ctx);
   if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
