@@ -3,7 +3,9 @@
 # from 200 to about 1,000 lines, without EXEC SQL) with --jobs 1 and with
 # every core: the median of 3 timed runs after a warm-up (bench/timeit.py),
 # wall time and files per second. Each run writes every program into a
-# folder of its own (-o), so the inputs stay the same from run to run; every
+# folder of its own (-o), so the inputs stay the same from run to run. The
+# no-loss check runs as by default; --allow-loss writes every program even
+# where it reports something, so that every run does the same work. Every
 # run must end with exit status 0, and the --jobs 1 and all-core outputs
 # must be identical.
 #
@@ -42,7 +44,7 @@ declare -A took
 for jobs in 1 "$cores"; do
   out=out1
   [ "$jobs" = 1 ] || out=outN
-  took[$jobs]=$(python3 "$bench/timeit.py" 3 "$work" - "$zrfmt" --jobs "$jobs" -o "$out" "${files[@]}")
+  took[$jobs]=$(python3 "$bench/timeit.py" 3 "$work" - "$zrfmt" --jobs "$jobs" --allow-loss -o "$out" "${files[@]}" 2>/dev/null)
 done
 if ! diff -rq "$work/out1" "$work/outN" >/dev/null; then
   echo "the outputs of --jobs 1 and --jobs $cores differ" >&2

@@ -45,7 +45,7 @@ Stage dataEntrySection(DataContext& ctx, bool workingStorage) {
   writeHeader(ctx, workingStorage ? kWorkingStorageHeader : kLinkageHeader, false);
   const bool extended = isExtended(ctx.options);
   for (;;) {
-    readSectionLine(ctx);
+    readRequiredCard(ctx);
     const CardImage& card = ctx.currentCard;
     Stage next;
     if (extended && beginsCopyStatement(card)) {
@@ -87,7 +87,7 @@ Stage copiedSection(DataContext& ctx, std::string_view header, std::string_view 
                     BlankBefore blankBefore) {
   writeHeader(ctx, header, true);
   for (;;) {
-    readSectionLine(ctx);
+    readRequiredCard(ctx);
     Stage following;
     if (isPassThroughLine(ctx.currentCard)) {
       copyCard(ctx);
@@ -129,7 +129,7 @@ Stage dataDivision(DataContext& ctx) {
   writeLine(ctx);
   const bool extended = isExtended(ctx.options);
   for (;;) {
-    readSectionLine(ctx);
+    readRequiredCard(ctx);
     if (extended && beginsCopyStatement(ctx.currentCard)) {
       copyStatementThrough(ctx);
     } else if (isPassThroughLine(ctx.currentCard)) {

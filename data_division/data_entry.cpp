@@ -9,14 +9,13 @@
 #include <string_view>
 
 #include "files/extended_lines.h"
+#include "files/fixed_field.h"
 
 #include "data_division/data_context.h"
 
 namespace {
 
 constexpr int kLiteralLimit = 120;  // characters kept between a literal's quotes
-
-bool isBlank(const char* field) { return field[0] == ' '; }
 
 // Read-only view of the entry text; every position outside it reads as blank.
 class EntryText {
@@ -178,7 +177,7 @@ class ClauseScan {
 
   // A form followed by one word stored in the field.
   int tryWordForms(int p, char* field, int width, std::initializer_list<std::string_view> forms) {
-    if (!isBlank(field)) return -1;
+    if (!fieldUnset(field)) return -1;
     for (std::string_view form : forms) {
       if (!t_.matches(p, form)) continue;
       int w = t_.wordStart(p + length(form));
@@ -188,13 +187,13 @@ class ClauseScan {
   }
 
   int tryFlag(int p, char* field, std::string_view form) {
-    if (!isBlank(field) || !t_.matches(p, form)) return -1;
+    if (!fieldUnset(field) || !t_.matches(p, form)) return -1;
     field[0] = 'X';
     return p + length(form);
   }
 
   int tryObject(int p) {
-    if (!isBlank(d_.objectName)) return -1;
+    if (!fieldUnset(d_.objectName)) return -1;
     if (t_.matches(p, "REDEFINES ")) return t_.storeWord(t_.wordStart(p + 10), d_.objectName, 30);
     if (!t_.matches(p, "RENAMES ")) return -1;
     int w = t_.wordStart(p + 8);
@@ -210,7 +209,7 @@ class ClauseScan {
   }
 
   int tryOccurs(int p) {
-    if (!isBlank(d_.occursCount) || !t_.matches(p, "OCCURS ")) return -1;
+    if (!fieldUnset(d_.occursCount) || !t_.matches(p, "OCCURS ")) return -1;
     int q = t_.storeWord(t_.wordStart(p + 7), d_.occursCount, 5);
     if (t_.matches(q, " TO ")) q = t_.storeWord(t_.wordStart(q + 4), d_.occursToCount, 5);
     return alsoTake(q, "TIMES");
@@ -218,7 +217,7 @@ class ClauseScan {
 
   // valueAt receives the position after a USAGE form that has no usage word.
   int tryUsage(int p, int& valueAt) {
-    if (!isBlank(d_.usageCode)) return -1;
+    if (!fieldUnset(d_.usageCode)) return -1;
     int q = p;
     if (t_.matches(p, "USAGE IS ")) q = p + 9;
     else if (t_.matches(p, "USAGE ")) q = p + 6;
@@ -234,7 +233,7 @@ class ClauseScan {
   }
 
   int tryValue(int p) {
-    if (!isBlank(d_.valueKind) || !isBlank(d_.valueText)) return -1;
+    if (!fieldUnset(d_.valueKind) || !fieldUnset(d_.valueText)) return -1;
     static constexpr std::string_view kAllForms[] = {"VALUE IS ALL ", "VALUE ALL "};
     static constexpr std::string_view kForms[] = {"VALUE IS ", "VALUE ", "VALUES ARE ", "VALUES "};
     for (std::string_view form : kAllForms)
@@ -295,7 +294,7 @@ class ClauseScan {
   }
 
   int trySync(int p) {
-    if (!isBlank(d_.syncCode)) return -1;
+    if (!fieldUnset(d_.syncCode)) return -1;
     for (std::string_view form : {std::string_view("SYNCHRONIZED "), std::string_view("SYNC ")}) {
       if (!t_.matches(p, form)) continue;
       int w = t_.wordStart(p + length(form));
@@ -308,7 +307,7 @@ class ClauseScan {
   }
 
   int trySign(int p) {
-    if (!isBlank(d_.signCode)) return -1;
+    if (!fieldUnset(d_.signCode)) return -1;
     for (std::string_view form : {std::string_view("SIGN IS "), std::string_view("SIGN ")}) {
       if (!t_.matches(p, form)) continue;
       int w = t_.wordStart(p + length(form));
@@ -334,7 +333,7 @@ class ClauseScan {
   }
 
   int tryKey(int p) {
-    if (!isBlank(d_.keyOrder)) return -1;
+    if (!fieldUnset(d_.keyOrder)) return -1;
     for (const Form& form : kKeyForms) {
       if (!t_.matches(p, form.text)) continue;
       int w = t_.wordStart(p + length(form.text));
@@ -399,7 +398,7 @@ void parseRestExtended(DataContext& ctx, const EntryText& t, int p) {
       ++p;
       continue;
     }
-    if (isBlank(d.dataName)) {
+    if (fieldUnset(d.dataName)) {
       if (!takeDataName(ctx, t, p)) return;
       continue;
     }
@@ -445,8 +444,8 @@ void parseDataEntry(DataContext& ctx) {
   if (extended) return parseRestExtended(ctx, t, p);
   do {
     bool moved = false;
-    if (isBlank(d.dataName) && !takeDataName(ctx, t, p)) return;
-    if (!isBlank(d.dataName)) {
+    if (fieldUnset(d.dataName) && !takeDataName(ctx, t, p)) return;
+    if (!fieldUnset(d.dataName)) {
       int q = clauses.at(p);
       if (clauses.stopped()) return;
       if (q > p) {

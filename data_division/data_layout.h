@@ -18,7 +18,6 @@
 
 struct DataContext;
 
-constexpr int kLastTextColumn = 72;
 constexpr int kLeftmostShift = 12;
 
 class DataLayout {

@@ -8,26 +8,12 @@
 #include "files/card_io.h"
 #include "data_division/data_context.h"
 #include "files/extended_lines.h"
+#include "files/fixed_field.h"
 
 namespace {
 
 bool isQuote(char c) { return c == '\'' || c == '"'; }
 
-template <std::size_t N>
-bool isBlank(const char (&field)[N]) { return field[0] == ' '; }
-
-// Length of a blank-padded field's text.
-template <std::size_t N>
-int fieldLength(const char (&field)[N]) {
-  int n = static_cast<int>(N);
-  while (n > 0 && field[n - 1] == ' ') --n;
-  return n;
-}
-
-template <std::size_t N>
-std::string_view fieldText(const char (&field)[N]) {
-  return std::string_view(field, static_cast<std::size_t>(fieldLength(field)));
-}
 
 // The compacted text with the reads past its end giving blanks.
 class Scan {
@@ -193,12 +179,12 @@ void recogniseFileEntry(CompactedText& t, FileEntry& e) {
   std::size_t i = 0;
   while (i < s.size()) {
     std::size_t next = 0;
-    if (isBlank(e.fileName)) next = s.copyWord(i, e.fileName, true);
-    if (next == 0 && isBlank(e.recordName)) next = recordNameGroup(s, i, e);
-    if (next == 0 && isBlank(e.minimumSize)) next = recordContainsGroup(s, i, e);
-    if (next == 0 && isBlank(e.blockRecords) && isBlank(e.blockCharacters)) next = blockGroup(s, i, e);
-    if (next == 0 && isBlank(e.label)) next = labelGroup(s, i, e);
-    if (next == 0 && isBlank(e.recordingMode)) next = recordingModeGroup(s, i, e);
+    if (fieldUnset(e.fileName)) next = s.copyWord(i, e.fileName, true);
+    if (next == 0 && fieldUnset(e.recordName)) next = recordNameGroup(s, i, e);
+    if (next == 0 && fieldUnset(e.minimumSize)) next = recordContainsGroup(s, i, e);
+    if (next == 0 && fieldUnset(e.blockRecords) && fieldUnset(e.blockCharacters)) next = blockGroup(s, i, e);
+    if (next == 0 && fieldUnset(e.label)) next = labelGroup(s, i, e);
+    if (next == 0 && fieldUnset(e.recordingMode)) next = recordingModeGroup(s, i, e);
     i = next != 0 ? next : i + 1;
   }
 }
@@ -222,33 +208,33 @@ void writeExtendedEntry(DataContext& ctx) {
   std::vector<std::string> lines;
   std::string first = fieldString(fieldText(e.fileName));
   withTail(first, rest.tails[0]);
-  if (!isBlank(e.recordName)) {
+  if (!fieldUnset(e.recordName)) {
     first += e.recordKind[0] == 'R' ? " REPORT IS " : rest.tails[1].empty() ? " DATA RECORD IS " : " DATA RECORDS ARE ";
     first += fieldText(e.recordName);
     withTail(first, rest.tails[1]);
   }
   lines.push_back(first);
-  if (!isBlank(e.minimumSize)) {
+  if (!fieldUnset(e.minimumSize)) {
     std::string text = "RECORD CONTAINS " + fieldString(fieldText(e.minimumSize));
-    if (!isBlank(e.maximumSize)) text += " TO " + fieldString(fieldText(e.maximumSize));
+    if (!fieldUnset(e.maximumSize)) text += " TO " + fieldString(fieldText(e.maximumSize));
     text += " CHARACTERS";
     withTail(text, rest.tails[2]);
     lines.push_back(text);
   }
-  if (!isBlank(e.blockRecords) || !isBlank(e.blockCharacters)) {
-    const bool inRecords = !isBlank(e.blockRecords);
+  if (!fieldUnset(e.blockRecords) || !fieldUnset(e.blockCharacters)) {
+    const bool inRecords = !fieldUnset(e.blockRecords);
     std::string text = "BLOCK CONTAINS " +
                        fieldString(inRecords ? fieldText(e.blockRecords) : fieldText(e.blockCharacters)) +
                        (inRecords ? " RECORDS" : " CHARACTERS");
     withTail(text, rest.tails[3]);
     lines.push_back(text);
   }
-  if (!isBlank(e.label)) {
+  if (!fieldUnset(e.label)) {
     std::string text = std::string("LABEL RECORDS ARE ") + (e.label[0] == 'S' ? "STANDARD" : "OMITTED");
     withTail(text, rest.tails[4]);
     lines.push_back(text);
   }
-  if (!isBlank(e.recordingMode)) {
+  if (!fieldUnset(e.recordingMode)) {
     std::string text = std::string("RECORDING MODE IS ") + e.recordingMode[0];
     withTail(text, rest.tails[5]);
     lines.push_back(text);
@@ -310,11 +296,11 @@ void recogniseFileEntryExtended(CompactedText& t, FileEntry& e, FileEntryRest& r
     }
     std::size_t next = 0;
     int group = -1;
-    if (isBlank(e.recordName) && (next = recordNameGroup(s, i, e)) != 0) group = 1;
-    else if (isBlank(e.minimumSize) && (next = recordContainsGroup(s, i, e)) != 0) group = 2;
-    else if (isBlank(e.blockRecords) && isBlank(e.blockCharacters) && (next = blockGroup(s, i, e)) != 0) group = 3;
-    else if (isBlank(e.label) && (next = labelGroup(s, i, e)) != 0) group = 4;
-    else if (isBlank(e.recordingMode) && (next = recordingModeGroup(s, i, e)) != 0) group = 5;
+    if (fieldUnset(e.recordName) && (next = recordNameGroup(s, i, e)) != 0) group = 1;
+    else if (fieldUnset(e.minimumSize) && (next = recordContainsGroup(s, i, e)) != 0) group = 2;
+    else if (fieldUnset(e.blockRecords) && fieldUnset(e.blockCharacters) && (next = blockGroup(s, i, e)) != 0) group = 3;
+    else if (fieldUnset(e.label) && (next = labelGroup(s, i, e)) != 0) group = 4;
+    else if (fieldUnset(e.recordingMode) && (next = recordingModeGroup(s, i, e)) != 0) group = 5;
     if (group >= 0) {
       current = group;
       // A take that ends inside a word covers the rest of it.
@@ -338,11 +324,11 @@ void writeFileEntry(DataContext& ctx) {
   }
   recogniseFileEntry(fs.entryText, e);
 
-  const bool recordNamed = !isBlank(e.recordName);
-  const bool contains = !isBlank(e.minimumSize);
-  const bool block = !isBlank(e.blockRecords) || !isBlank(e.blockCharacters);
-  const bool label = !isBlank(e.label);
-  const bool mode = !isBlank(e.recordingMode);
+  const bool recordNamed = !fieldUnset(e.recordName);
+  const bool contains = !fieldUnset(e.minimumSize);
+  const bool block = !fieldUnset(e.blockRecords) || !fieldUnset(e.blockCharacters);
+  const bool label = !fieldUnset(e.label);
+  const bool mode = !fieldUnset(e.recordingMode);
   const bool afterContains = block || label || mode;
   const bool afterName = contains || afterContains;
 
@@ -371,7 +357,7 @@ void writeFileEntry(DataContext& ctx) {
     column += 2;
     end = putText(ctx, column, "RECORD CONTAINS ");
     end = putText(ctx, end, fieldText(e.minimumSize));
-    if (!isBlank(e.maximumSize)) {
+    if (!fieldUnset(e.maximumSize)) {
       end = putText(ctx, end, " TO ");
       end = putText(ctx, end, fieldText(e.maximumSize));
     }
@@ -381,7 +367,7 @@ void writeFileEntry(DataContext& ctx) {
   }
   if (block) {
     column += 2;
-    const bool inRecords = !isBlank(e.blockRecords);
+    const bool inRecords = !fieldUnset(e.blockRecords);
     end = putText(ctx, column, "BLOCK CONTAINS ");
     end = putText(ctx, end, inRecords ? fieldText(e.blockRecords) : fieldText(e.blockCharacters));
     end = putText(ctx, end, inRecords ? " RECORDS" : " CHARACTERS");

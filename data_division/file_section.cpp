@@ -85,7 +85,7 @@ bool endsSection(const CardImage& card) {
 // that ends it in hand).
 bool readToFirstEntry(DataContext& ctx) {
   for (;;) {
-    readSectionLine(ctx);
+    readRequiredCard(ctx);
     const CardImage& card = ctx.currentCard;
     if (isExtended(ctx.options)) {
       if (beginsCopyStatement(card)) {
@@ -122,7 +122,7 @@ Stage fileSection(DataContext& ctx) {
   startEntry(ctx);
   const bool extended = isExtended(ctx.options);
   for (;;) {
-    readSectionLine(ctx);
+    readRequiredCard(ctx);
     const CardImage& card = ctx.currentCard;
     if (extended && beginsCopyStatement(card)) {
       writePendingEntry(ctx);

@@ -5,14 +5,6 @@
 #include "files/card_io.h"
 #include "data_division/data_context.h"
 
-bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
-
-bool isPassThroughLine(const CardImage& card) {
-  return isCommentLine(card) || card.has(12, "COPY ") || card.has(16, "COPY ") || card.has(12, "++") ||
-         card.has(16, "++");
-}
-
-void readSectionLine(DataContext& ctx) { readRequiredCard(ctx); }
 
 void gatherDataLine(DataContext& ctx) {
   // A new entry starts with no parsed fields left from the last one.

@@ -1,19 +1,13 @@
-// Line tests and steps shared by the Data Division section loops.
+// The step shared by the Data Division section loops that gather entries.
 //
-// readSectionLine reads the next line into currentCard and ends the run with
-// fatal error "K" at the end of the input. gatherDataLine gives currentCard to
-// the entry gatherer and, when the entry is complete, has it parsed and
-// written (formatDataEntry).
+// gatherDataLine gives currentCard to the entry gatherer (a new entry first
+// blanks the parsed DataEntry) and, when the entry is complete, has it
+// parsed and written (formatDataEntry). The loops recognise comment and
+// pass-through lines through files/card_kinds.h.
 #pragma once
 
-#include "files/card_image.h"
+#include "files/card_kinds.h"
 
 struct DataContext;
 
-// A comment line ("*" or "/" in column 7).
-bool isCommentLine(const CardImage& card);
-// A comment line, or "COPY " in columns 12-16 or 16-20, or "++" in columns
-// 12-13 or 16-17: copied through wherever the section loops meet it.
-bool isPassThroughLine(const CardImage& card);
-void readSectionLine(DataContext& ctx);
 void gatherDataLine(DataContext& ctx);

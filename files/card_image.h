@@ -9,6 +9,14 @@
 constexpr int kCardColumns = 80;
 constexpr int kOutputColumns = 110;
 
+// The card's geometry: columns 1-6 sequence number, 7 indicator, 8-11
+// area A, 12-72 area B, 73-80 identification.
+constexpr int kIndicatorColumn = 7;
+constexpr int kAreaAColumn = 8;
+constexpr int kAreaBColumn = 12;
+constexpr int kLastTextColumn = 72;
+constexpr int kIdentificationColumn = 73;
+
 template <int Columns>
 struct ColumnLine {
   char text[Columns];

@@ -1,5 +1,6 @@
 // Line reader, line writer, work-record transfer and entry gatherer.
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 
 #include <cstring>
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int kInputFile = 1;
 constexpr int kOutputFile = 3;
-
-bool isCommentIndicator(char c) { return c == '*' || c == '/'; }
 
 // "EJECT " or one of the SKIP words at column 8 or column 12.
 bool hasWordAt8or12(const CardImage& card, const char (&word)[7]) {

@@ -4,10 +4,11 @@
 #include <algorithm>
 
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 #include "files/source_context.h"
 
 void CopyStatementScan::line(const CardImage& card) {
-  if (card.at(7) == '*' || card.at(7) == '/') return;
+  if (isCommentLine(card)) return;
   for (int column = 8; column <= 72 && !ended; ++column) {
     char c = card.at(column);
     char next = column < 72 ? card.at(column + 1) : ' ';

@@ -4,7 +4,7 @@
 #include "files/extended_lines.h"
 #include "identification_environment/file_control.h"
 #include "identification_environment/identification_division.h"
-#include "identification_environment/pass_through.h"
+#include "files/card_kinds.h"
 #include "identification_environment/ident_env_context.h"
 
 namespace {
@@ -25,7 +25,7 @@ void readSignificant(IdentEnvContext& ctx) {
       copyStatementThrough(ctx);
       continue;
     }
-    if (!isPassThrough(ctx.currentCard)) return;
+    if (!isPassThroughLine(ctx.currentCard)) return;
     copyCard(ctx);
   }
 }

@@ -3,7 +3,7 @@
 #include "files/card_io.h"
 #include "files/extended_lines.h"
 #include "identification_environment/paragraph_text.h"
-#include "identification_environment/pass_through.h"
+#include "files/card_kinds.h"
 #include "identification_environment/select_entry.h"
 #include "identification_environment/ident_env_context.h"
 
@@ -51,7 +51,7 @@ void fileControlParagraph(IdentEnvContext& ctx) {
       copyStatementThrough(ctx);
       continue;
     }
-    if (isPassThrough(card)) {
+    if (isPassThroughLine(card)) {
       copyCard(ctx);
       continue;
     }

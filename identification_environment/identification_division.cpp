@@ -5,7 +5,8 @@
 
 #include "files/card_io.h"
 #include "files/extended_lines.h"
-#include "identification_environment/pass_through.h"
+#include "files/fixed_field.h"
+#include "files/card_kinds.h"
 #include "identification_environment/ident_env_context.h"
 
 namespace {
@@ -76,12 +77,6 @@ void writeParagraph(IdentEnvContext& ctx, const char* name, const char* field, i
   while (last >= 27 && out.at(last) == ' ') --last;
   if (!(keepPeriod && out.at(last) == '.')) out.at(last + 1) = '.';
   writeLine(ctx);
-}
-
-bool blankField(const char* field, int size) {
-  for (int i = 0; i < size; ++i)
-    if (field[i] != ' ') return false;
-  return true;
 }
 
 // The extended dialect's Identification Division. Nothing of it is dropped:
@@ -316,7 +311,7 @@ void writeIdentificationBlock(IdentEnvContext& ctx) {
       {"SECURITY.", store.security, 20, 20},
   };
   for (const Shown& s : shown)
-    if (!blankField(s.field, s.size)) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
+    if (!fieldBlank(s.field, static_cast<std::size_t>(s.size))) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
 Stage identificationDivision(IdentEnvContext& ctx) {
@@ -350,7 +345,7 @@ Stage identificationDivision(IdentEnvContext& ctx) {
 
     // zr612 turns only comment lines into remarks; its COPY and "++" lines
     // here are dropped like unknown lines.
-    if (ctx.is612() ? isCommentLine(card) : isPassThrough(card)) return remarks(ctx, false);
+    if (ctx.is612() ? isCommentLine(card) : isPassThroughLine(card)) return remarks(ctx, false);
     if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION") || card.has(8, "PROGRAM-ID."))
       continue;
     bool collected = false;

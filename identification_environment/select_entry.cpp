@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/card_io.h"
+#include "files/fixed_field.h"
 #include "files/extended_lines.h"
 #include "identification_environment/ident_env_context.h"
 
@@ -419,11 +420,7 @@ void writeClause(Cursor& to, const SelectEntry& e, int clause) {
 
 }  // namespace
 
-int SelectWord::length() const {
-  int n = kSelectWordRoom;
-  while (n > 0 && text[n - 1] == ' ') --n;
-  return n;
-}
+int SelectWord::length() const { return fieldLength(text); }
 
 void SelectEntry::clear() {
   for (SelectWord* w : {&fileName, &assignment, &fileStatus, &recordKey, &nominalKey, &actualKey,

@@ -97,18 +97,6 @@ void putTextField(ProcedureContext& ctx, int length) {
   std::memcpy(&ctx.outputLine.at(8), ctx.workRecord.text + kRecordText, length);
 }
 
-// Extended dialect: a section header sets the section of the statements
-// that follow.
-void noteSection(ProcedureContext& ctx) {
-  const char* text = ctx.workRecord.text + kRecordText;
-  int n = 0;
-  while (n < kTextFieldLength && text[n] != ' ' && text[n] != '.') ++n;
-  int word = n;
-  while (word < kTextFieldLength && text[word] == ' ') ++word;
-  if (word + 7 <= kTextFieldLength && std::memcmp(text + word, "SECTION", 7) == 0)
-    ctx.procedure.section.assign(text, static_cast<std::size_t>(n));
-}
-
 }  // namespace
 
 void layOutStatements(ProcedureContext& ctx) {
@@ -139,7 +127,8 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
   switch (type) {
     case kHeaderRecord:
       layOutStatements(ctx);
-      if (isExtended(ctx.options)) noteSection(ctx);
+      if (isExtended(ctx.options))
+        enterHeaderRecord(ps.references, ctx.workRecord.text + kRecordText, kTextFieldLength);
       for (int column = 8; column <= 72; ++column) ctx.outputLine.at(column) = ' ';
       writeLine(ctx);
       putTextField(ctx, 45);
@@ -173,13 +162,13 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
 
 Stage layoutProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
-  ps.section.clear();
   ctx.files.OPEN(2, 'O');
   ctx.workStatus = ' ';
   ctx.endOfWork = false;
   ps.statementLength = 0;
   ps.textPending = false;
   ctx.layout.labelPending = false;
+  if (isExtended(ctx.options)) beginReferenceLayout(ps.references);
   for (;;) {
     getWorkRecord(ctx);
     if (ctx.endOfWork || !layOutWorkRecord(ctx)) break;

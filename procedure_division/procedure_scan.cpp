@@ -1,20 +1,17 @@
 #include "procedure_division/procedure_scan.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "files/extended_lines.h"
 #include "procedure_division/work_record.h"
 #include "procedure_division/procedure_context.h"
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 
 namespace {
 
-constexpr int kLastTextColumn = 72;
 // The SECTION word of a section header is looked for no further right.
 constexpr int kSectionSearchEnd = 57;
-
-bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
 
 // An EJECT line as the reader recognises it: the word at column 8 or 12 of the
 // line as it stands in the source, so never a line the reader has moved left.
@@ -46,12 +43,16 @@ void copyColumns(ProcedureContext& ctx, int first, int at) {
   std::memcpy(ctx.workRecord.text + kRecordText + at, &ctx.currentCard.at(first), kLastTextColumn - first + 1);
 }
 
-// Type 3 or 4: columns 12-72, then the end marks.
+// Type 3 or 4: columns 12-72, then the end marks. The columns that the
+// reader's move to column 8 emptied at the line's end are no text of the
+// line either: they are end marks too, so that a literal running to the
+// line's end joins its continuation without them.
 void putStatementRecord(ProcedureContext& ctx, char type, char indicator) {
   ctx.workRecord.text[kRecordType] = type;
   ctx.workRecord.text[kRecordIndicator] = indicator;
   copyColumns(ctx, 12, 0);
-  std::memset(ctx.workRecord.text + kRecordText + 61, kEndMark, 4);
+  const int emptied = ctx.shiftedColumns < 61 ? ctx.shiftedColumns : 61;
+  std::memset(ctx.workRecord.text + kRecordText + 61 - emptied, kEndMark, 4 + emptied);
   putRecord(ctx);
 }
 
@@ -149,6 +150,11 @@ void registerName(ProcedureContext& ctx, int nameLength) {
 
   char label[6];
   labelText(ctx, entry, label);
+  if (isExtended(ctx.options)) {
+    char name[kParagraphNameLength];
+    std::memcpy(name, entry.bytes, sizeof name);
+    rememberRegistration(ps.references, name, label);
+  }
   char* field = ctx.workRecord.text + kRecordLabel;
   int length = labelLength(ctx);
   std::memcpy(field, label, length);
@@ -176,29 +182,14 @@ void headerHandling(ProcedureContext& ctx) {
     while (word <= kSectionSearchEnd && card.at(word) == ' ') ++word;
     if (word <= kSectionSearchEnd && card.has(word, "SECTION")) length = word - 8 + 7;
   }
-  if (isExtended(ctx.options) && length != nameLength)
-    ctx.procedure.section.assign(card.text + 7, static_cast<std::size_t>(nameLength));
-  if (length < 8 && mayRegister(ctx)) {
-    if (isExtended(ctx.options)) {
-      ProcedureState& ps = ctx.procedure;
-      const ParagraphTable& table = ctx.paragraphs;
-      char name[kParagraphNameLength];
-      std::memset(name, ' ', sizeof name);
-      std::memcpy(name, card.text + 7, std::min(nameLength, kParagraphNameLength));
-      registerName(ctx, nameLength);
-      SectionedName entry{};
-      std::memcpy(entry.name, name, sizeof name);
-      entry.section = ps.section;
-      entry.entry = table.entries[table.used - 1];
-      for (const SectionedName& known : ps.sectionedNames)
-        if (std::memcmp(known.name, name, sizeof name) == 0) ps.repeatedNames = true;
-      ps.sectionedNames.push_back(entry);
-    } else {
-      registerName(ctx, nameLength);
-    }
-  } else {
-    keepHeaderName(ctx, length + 1);
+  if (isExtended(ctx.options)) {
+    int section = sectionHeaderNameLength(card.text + 7, kLastTextColumn - 8 + 1);
+    if (section > 0) rememberSection(ctx.procedure.references, card.text + 7, section);
   }
+  if (length < 8 && mayRegister(ctx))
+    registerName(ctx, nameLength);
+  else
+    keepHeaderName(ctx, length + 1);
 }
 
 // Rules 3-7: comment lines, area-B lines, the dropped end line, "+" lines and
@@ -281,6 +272,7 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   ps.headerSeen = false;
   ps.noteMode = false;
   ps.noteParagraph = false;
+  if (isExtended(ctx.options)) resetParagraphReferences(ps.references);
 
   // In the extended dialect the division of one program ends at the next
   // program's Identification Division header (kept in hand) or at its END

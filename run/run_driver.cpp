@@ -9,6 +9,7 @@
 #include "data_division/data_division.h"
 #include "data_division/file_section.h"
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 #include "files/extended_lines.h"
 #include "identification_environment/environment_division.h"
 #include "identification_environment/identification_division.h"
@@ -23,13 +24,6 @@ namespace {
 constexpr int kInputFile = 1;
 constexpr int kWorkFile = 2;
 constexpr int kOutputFile = 3;
-
-bool isCommentLine(const CardImage& card) { return card.at(7) == '*' || card.at(7) == '/'; }
-
-bool isPassThroughLine(const CardImage& card) {
-  return isCommentLine(card) || card.has(12, "COPY ") || card.has(16, "COPY ") ||
-         card.has(12, "++") || card.has(16, "++");
-}
 
 bool isIdentificationHeader(const CardImage& card) {
   return card.has(8, "ID DIVISION") || card.has(8, "IDENTIFICATION DIVISION");

@@ -10,6 +10,8 @@
 #include "run/run_context.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
+#include "files/card_kinds.h"
+#include "files/fixed_field.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/source_lines.h"
@@ -56,6 +58,55 @@ Lines copied(const Lines& input, bool keepBlank = false, Variant variant = Varia
   });
   EXPECT_TRUE(outcome.returned) << outcome.failure;
   return outcome.output;
+}
+
+// The one comment, copy and pass-through test of every division.
+TEST(CardKinds, CommentCopyAndPassThroughLines) {
+  struct Case {
+    std::string line;  // from column 1
+    bool comment, copy;
+  };
+  const Case cases[] = {
+      {"      *ANY TEXT", true, false},
+      {"      /PAGE", true, false},
+      {"      -CONTINUED", false, false},
+      {"           COPY CUSTREC.", false, true},       // COPY in 12-16
+      {"               COPY CUSTREC.", false, true},   // COPY in 16-20
+      {"              COPY CUSTREC.", false, false},   // column 15: neither
+      {"           COPYRECS.", false, false},          // no blank after the word
+      {"           ++INCLUDE X", false, true},
+      {"               ++INCLUDE X", false, true},
+      {"       COPY X.", false, false},                // area A
+      {"       ++X", false, false},
+      {"      *    COPY X.", true, true},
+  };
+  for (const Case& c : cases) {
+    CardImage card;
+    card.put(1, c.line);
+    EXPECT_EQ(isCommentLine(card), c.comment) << c.line;
+    EXPECT_EQ(isCopyLine(card), c.copy) << c.line;
+    EXPECT_EQ(isPassThroughLine(card), c.comment || c.copy) << c.line;
+  }
+}
+
+TEST(FixedField, BlankPaddedFieldOperations) {
+  char field[6];
+  blankField(field);
+  EXPECT_TRUE(fieldUnset(field));
+  EXPECT_TRUE(fieldBlank(field));
+  EXPECT_EQ(fieldLength(field), 0);
+  setField(field, "AB C");
+  EXPECT_EQ(std::string(field, 6), "AB C  ");
+  EXPECT_EQ(fieldText(field), "AB C");
+  EXPECT_FALSE(fieldUnset(field));
+  setField(field, "TOOLONGTEXT");  // cut at the width
+  EXPECT_EQ(std::string(field, 6), "TOOLON");
+  EXPECT_EQ(fieldLength(field), 6);
+  // Unset tests the first position only; blank tests them all.
+  setField(field, " X");
+  EXPECT_TRUE(fieldUnset(field));
+  EXPECT_FALSE(fieldBlank(field));
+  EXPECT_EQ(fieldText(field), " X");
 }
 
 TEST(LineReader, BlankLinesAreDroppedUnlessKept) {

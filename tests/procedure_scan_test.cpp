@@ -189,7 +189,9 @@ TEST(ScanRecords, HeadersParagraphsStatementsAndCopiedLines) {
                     lineRec('6', "   PAGE", '/'),
                     headerRec("END DECLARATIVES."),
                     statementRec('3', "TAG005. ", ""),
-                    statementRec('3', "TAG006. ", ""),  // shifted to column 8 by the reader
+                    // Moved to column 8 by the reader: the two columns emptied at
+                    // the line's end are no text.
+                    "3 TAG006. " + std::string(59, ' ') + std::string(6, kEndMark),
                     kEndRec,
                 });
 }

@@ -162,3 +162,24 @@ TEST(ReviewPassOne, EjectOnlyWhereTheReaderSeesIt) {
                                  at8(10, "END-OF-SOURCE-LISTING."),
                              }));
 }
+
+// The columns that the reader's move to column 8 empties at the end of an
+// area-A line are no text of the line: a literal that runs to column 72 of
+// such a line and is continued with "-" joins its next part directly, as it
+// does on a line that was not moved.
+TEST(ReviewPassOne, ColumnsEmptiedByTheMoveToColumn8AreNoText) {
+  const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXY";  // columns 22-72
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION."), src(" P1. DISPLAY '" + letters), src("    'GHIJ'.", '-'),
+              src("  P2. DISPLAY 'X' '" + letters.substr(5)), src("    'KL'.", '-')};
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 0);
+  expectLines(result.output, withOpening({
+                                 at8(5, "TAG001. DISPLAY '" + letters.substr(0, 48)),
+                                 out(6, "-    '" + letters.substr(48) + "GHIJ'."),
+                                 at8(7, "TAG002. DISPLAY 'X' '" + letters.substr(5, 44)),
+                                 out(8, "-    '" + letters.substr(49) + "KL'."),
+                                 out(9),
+                                 at8(10, "END-OF-SOURCE-LISTING."),
+                             }));
+}

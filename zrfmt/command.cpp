@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "files/host_file_system.h"
+#include "verify/no_loss.h"
 #include "zrfmt/config_file.h"
 #include "zrfmt/job.h"
 #include "zrfmt/safe_write.h"
@@ -240,6 +241,14 @@ Result runTarget(const Target& t, Mode mode, TempFiles& temps, mode_t mask) {
   bool wantXref = !t.xref.empty() && mode == Mode::Write;
   JobOutcome outcome = runJob(t.settings, in.bytes, *t.tables, wantXref, nullptr);
   if (!outcome.ok) return fail(outcome.line, outcome.error);
+  if (t.settings.verify) {
+    std::vector<verify::Finding> findings = verify::compare(in.bytes, outcome.output);
+    for (const verify::Finding& f : findings) r.err += verify::formatFinding(name, f) + "\n";
+    if (!findings.empty() && !t.settings.allowLoss)
+      return fail(0, "the no-loss check found " + std::to_string(findings.size()) +
+                         (findings.size() == 1 ? " difference" : " differences") +
+                         "; nothing was written (--allow-loss writes it anyway)");
+  }
   r.changed = outcome.output != in.bytes;
   switch (mode) {
     case Mode::Check:
@@ -421,8 +430,10 @@ void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::strin
   flag("short-picture", "Write PICTURE as PIC (default: off, PIC is written PICTURE)");
   flag("dos", "Write what the dialog programs write: CR LF lines in 512-byte blocks with a Ctrl-Z end mark, "
               "for the program and the XREF report (default: off, the input's line ends, no end mark)");
-  flag("verify", "Check that no source text was lost (reserved, no effect yet) (default: on)");
-  app.add_flag("--allow-loss", flags["allow-loss"], "Write even where the check finds lost text (reserved)");
+  flag("verify", "Check that no source text was lost: a file whose reformatted text lacks a token of the "
+                 "original or adds one is not written, and every such token is reported (default: on)");
+  app.add_flag("--allow-loss", flags["allow-loss"],
+               "Write even where the no-loss check finds lost or added tokens (they are still reported)");
   app.add_option("--tables", tableValues, "Primary and auxiliary indent tables (default: the shipped tables)")
       ->type_name("PRIMARY AUX")
       ->expected(2);
@@ -433,6 +444,21 @@ void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::strin
       "Exit status: 0 done, 1 --check found files that would change, 2 a file failed or the command line was "
       "refused.\nSettings in .zrfmt.toml use the long option names (margin = 40, short-picture = true, "
       "tables = [\"P.VRT\", \"A.VRT\"]); command-line options override them.");
+}
+
+// zrfmt verify ORIGINAL REFORMATTED: the no-loss check on two files.
+int verifyFiles(const std::string& original, const std::string& reformatted) {
+  ReadResult a = readInput(original), b = readInput(reformatted);
+  for (const auto& [path, read] : {std::pair{&original, &a}, std::pair{&reformatted, &b}})
+    if (!read->error.empty()) {
+      std::fputs(errorLine(*path, 0, read->error).c_str(), stderr);
+      return 2;
+    }
+  std::vector<verify::Finding> findings = verify::compare(a.bytes, b.bytes);
+  std::string out;
+  for (const verify::Finding& f : findings) out += verify::formatFinding(original, f) + "\n";
+  writeAll(1, out);
+  return findings.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -446,12 +472,18 @@ int runCommand(int argc, char** argv) {
   std::map<std::string, bool> flags;
   std::vector<std::string> tableValues;
   addOptions(app, cl, values, flags, tableValues);
+  std::vector<std::string> verifyPair;
+  CLI::App* verifyCommand = app.add_subcommand(
+      "verify", "Compare ORIGINAL with REFORMATTED token by token and print every token lost or added "
+                "(exit status 0 none, 1 some, 2 a file could not be read)");
+  verifyCommand->add_option("ORIGINAL REFORMATTED", verifyPair, "The two programs")->expected(2)->required();
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     int status = app.exit(e);
     return status == 0 ? 0 : 2;
   }
+  if (verifyCommand->parsed()) return verifyFiles(verifyPair[0], verifyPair[1]);
   auto usage = [](const std::string& message) {
     std::fprintf(stderr, "zrfmt: %s\n", message.c_str());
     return 2;

@@ -299,14 +299,14 @@ TEST(ZrfmtCommand, AnInterruptLeavesTheFileWholeAndNoTemporaryFile) {
   std::string generate = "python3 " + std::string(ZR_SOURCE_DIR) + "/bench/generate.py 60000 " + dir.file("BIG.CBL");
   ASSERT_EQ(std::system(generate.c_str()), 0);
   const std::string original = e2e::readFile(dir.file("BIG.CBL"));
-  const std::string after = reformatted(original);
+  const std::string after = reformatted(original, {"--no-verify"});
   int interruptedDuring = 0;
   for (int delay : {5, 20, 60, 120, 250, 400}) {
     e2e::writeFile(dir.file("BIG.CBL"), original);
     RunSettings s = in(dir);
     s.signalAfterMs = delay;
     s.signalToSend = delay % 2 ? SIGINT : SIGTERM;
-    Outcome r = runZrfmt({"BIG.CBL", "--jobs", "2"}, s);
+    Outcome r = runZrfmt({"BIG.CBL", "--jobs", "2", "--no-verify"}, s);
     std::string now = e2e::readFile(dir.file("BIG.CBL"));
     EXPECT_TRUE(now == original || now == after) << "delay " << delay;
     EXPECT_TRUE(temporaryFiles(dir.path()).empty()) << "delay " << delay;
@@ -316,4 +316,38 @@ TEST(ZrfmtCommand, AnInterruptLeavesTheFileWholeAndNoTemporaryFile) {
     }
   }
   std::printf("interrupted %d of 6 runs before they ended\n", interruptedDuring);
+}
+
+TEST(ZrfmtCommand, NoLossCheckKeepsAFileThatWouldLoseText) {
+  // The classic rules keep only the first part of a literal with doubled
+  // quotes: the check reports it and the file stays as it is.
+  e2e::TempDir dir;
+  const std::string quotes = corpusFile("QUOTES.CBL");
+  e2e::writeFile(dir.file("Q.CBL"), quotes);
+  Outcome refused = runZrfmt({"--dialect", "classic", "Q.CBL"}, in(dir));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("Q.CBL:6: lost \"'IT''S A ''QUOTED'' WORD'\"\n"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("Q.CBL: error: the no-loss check found "), std::string::npos) << refused.err;
+  EXPECT_EQ(e2e::readFile(dir.file("Q.CBL")), quotes);
+  EXPECT_EQ(runZrfmt({"--dialect", "classic", "--check", "Q.CBL"}, in(dir)).status, 2);
+
+  // --allow-loss writes it and still reports; --no-verify writes silently.
+  Outcome allowed = runZrfmt({"--dialect", "classic", "--allow-loss", "-o", "A.CBL", "Q.CBL"}, in(dir));
+  EXPECT_EQ(allowed.status, 0);
+  EXPECT_NE(allowed.err.find("Q.CBL:6: lost "), std::string::npos);
+  Outcome silent = runZrfmt({"--dialect", "classic", "--no-verify", "-o", "B.CBL", "Q.CBL"}, in(dir));
+  EXPECT_EQ(silent.status, 0);
+  EXPECT_EQ(silent.err, "");
+  EXPECT_EQ(e2e::readFile(dir.file("A.CBL")), e2e::readFile(dir.file("B.CBL")));
+
+  // zrfmt verify ORIGINAL REFORMATTED prints the same findings.
+  Outcome v = runZrfmt({"verify", "Q.CBL", "A.CBL"}, in(dir));
+  EXPECT_EQ(v.status, 1);
+  std::string findings;
+  for (const std::string& line : e2e::splitLines(allowed.err)) findings += line + "\n";
+  EXPECT_EQ(v.out, findings);
+  EXPECT_EQ(runZrfmt({"verify", "Q.CBL", "Q.CBL"}, in(dir)).status, 0);
+  Outcome missing = runZrfmt({"verify", "Q.CBL", "NONE.CBL"}, in(dir));
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "NONE.CBL: error: no such file\n");
 }

@@ -39,7 +39,7 @@ std::string answers(const Choice& c) {
 }
 
 std::vector<std::string> arguments(const Choice& c) {
-  std::vector<std::string> a = {"--dialect", "classic", "--program-name", c.name, "--quote",
+  std::vector<std::string> a = {"--dialect", "classic", "--no-verify", "--program-name", c.name, "--quote",
                                 c.quote == 'S' ? "apostrophe" : "quote"};
   if (c.is612) a.insert(a.end(), {"--variant", "612", "--labels", "LABELS.VRT"});
   if (c.procedureOnly) a.push_back("--procedure-only");
@@ -168,7 +168,8 @@ TEST(ZrfmtDialog, PlainOutputKeepsTheInputsLineEnds) {
       if (ch != '\r') lfText += ch;
     zrfmt_test::RunSettings in;
     in.folder = dir.path();
-    std::vector<std::string> common = {"--dialect", "classic", "--program-name", "TESTPROG", "--quote", "apostrophe"};
+    std::vector<std::string> common = {"--dialect", "classic", "--no-verify", "--program-name", "TESTPROG",
+                                       "--quote", "apostrophe"};
     auto withFile = [&](std::vector<std::string> extra) {
       std::vector<std::string> a = common;
       a.insert(a.end(), extra.begin(), extra.end());

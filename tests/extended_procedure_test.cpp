@@ -1,0 +1,242 @@
+// The Procedure Division in the extended dialect, through the engine call:
+// paragraph names made of digits, names defined in several sections and
+// referenced with a qualifier, and several programs in one source file. Each
+// behaviour is checked on the relabelled text, in full runs and in
+// Procedure-Division-only runs, and the outputs are compiled and run against
+// the originals.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/reformat.h"
+#include "tests/support/e2e.h"
+#include "tests/support/in_temp_dir.h"
+
+namespace {
+
+struct Reformatted {
+  engine::RunResult result;
+  std::vector<std::string> lines;  // the output file's lines
+};
+
+Reformatted reformatLines(const std::vector<std::string>& source, Dialect dialect, bool procedureOnly = false,
+                  char xref = 'N', Variant variant = Variant::Zr611) {
+  e2e::copyDefaultTables(".");
+  std::vector<std::string> cards;
+  for (const std::string& line : source) cards.push_back("      " + line);
+  e2e::writeFile("IN.CBL", e2e::crlfLines(cards));
+  RunOptions options;
+  std::memcpy(options.programName, "EXTPROC ", 8);
+  RunOptions::setName(options.inputFileName, "IN.CBL");
+  RunOptions::setName(options.outputFileName, "OUT.CBL");
+  RunOptions::setName(options.workFileName, "WORK.WRK");
+  options.procedureDivisionOnly = procedureOnly;
+  options.dialect = dialect;
+  options.xrefAnswer = xref;
+  Reformatted run;
+  run.result = engine::reformat(options, variant, posixFileSystem(), "XREF.TXT");
+  run.lines = e2e::outputLines(e2e::readFile("OUT.CBL"));
+  return run;
+}
+
+// Columns 8-72 of the output lines from the first "PROCEDURE DIVISION"
+// header on, joined with single blanks: the relabelled statements, whatever
+// lines the layout broke them into.
+std::string procedureText(const std::vector<std::string>& lines, int program = 1) {
+  std::string text;
+  int headers = 0;
+  for (const std::string& line : lines) {
+    std::string body = line.size() > 7 ? line.substr(7, 65) : "";
+    if (body.rfind("PROCEDURE DIVISION", 0) == 0) ++headers;
+    if (headers < program) continue;
+    if (headers > program) break;
+    for (char c : body)
+      if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
+    if (!text.empty() && text.back() != ' ') text += ' ';
+  }
+  return text;
+}
+
+struct Shell {
+  int status;
+  std::string output;
+};
+
+Shell shell(const std::string& command) {
+  Shell result{-1, {}};
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  std::size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+  int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+bool haveCobc() { return std::system("command -v cobc >/dev/null 2>&1") == 0; }
+
+// Compiles the source (a file of the current folder) and runs it: its
+// display output, or the compiler's messages after "COMPILE FAILED".
+std::string compileAndRun(const std::string& source) {
+  Shell compile = shell("cobc -x -fixed -flisting-statements=ok -o prog '" + source + "'");
+  if (compile.status != 0) return "COMPILE FAILED\n" + compile.output;
+  Shell run = shell("timeout 20 ./prog </dev/null");
+  return "status " + std::to_string(run.status) + "\n" + run.output;
+}
+
+// The original and the reformatted program print the same, and the
+// reformatted one passes the syntax check.
+void expectSameRun(const std::string& what) {
+  ASSERT_EQ(shell("cobc -fsyntax-only -fixed -flisting-statements=ok OUT.CBL").status, 0)
+      << what << "\n" << shell("cobc -fsyntax-only -fixed -flisting-statements=ok OUT.CBL").output;
+  std::string before = compileAndRun("IN.CBL");
+  ASSERT_EQ(before.rfind("status 0", 0), 0u) << before;
+  EXPECT_EQ(compileAndRun("OUT.CBL"), before) << what;
+}
+
+void expectHolds(const std::string& text, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts) EXPECT_NE(text.find(part), std::string::npos) << part << "\nin: " << text;
+}
+
+using ExtendedProcedure = InTempDirTest;
+
+// Paragraphs 1, 2, 3, 10, 20, 30 and 40; the digits stand as numbers in
+// between.
+const std::vector<std::string> kDigitParagraphs = {
+    " IDENTIFICATION DIVISION.",
+    " PROGRAM-ID. DIGITS.",
+    " DATA DIVISION.",
+    " WORKING-STORAGE SECTION.",
+    " 01  N PIC 9(3) VALUE 0.",
+    " 01  T.",
+    "     05 E PIC 9 OCCURS 5 VALUE 3.",
+    " PROCEDURE DIVISION.",
+    " 1.",
+    "     DISPLAY 'START'.",
+    "     PERFORM 2 3 TIMES.",
+    "     PERFORM 3 TIMES ADD 1 TO N END-PERFORM.",
+    "     PERFORM 2 THRU 3.",
+    "     PERFORM 2 THROUGH 3 2 TIMES.",
+    "     MOVE E(3) TO N.",
+    "     COMPUTE N = N * 3 + 2.",
+    "     ADD 2.5 TO N.",
+    "     IF N = 2 DISPLAY 'TWO' ELSE DISPLAY N END-IF.",
+    "     EVALUATE N WHEN 2 THRU 3 DISPLAY 'LOW'",
+    "         WHEN OTHER DISPLAY 'HIGH' END-EVALUATE.",
+    "     ALTER 20 TO PROCEED TO 40.",
+    "     GO TO 20.",
+    " 2.",
+    "     ADD 2 TO N.",
+    " 3.",
+    "     ADD 3 TO N.",
+    " 10.",
+    "     DISPLAY 'TEN'.",
+    " 20.",
+    "     GO TO 30.",
+    " 30.",
+    "     DISPLAY 'THIRTY ' N.",
+    "     STOP RUN.",
+    " 40.",
+    "     DISPLAY 'FORTY ' N.",
+    "     MOVE 2 TO N.",
+    "     GO TO 10, 30 DEPENDING ON N.",
+};
+
+TEST_F(ExtendedProcedure, DigitParagraphNamesAreRelabelledOnlyWhereAProcedureNameStands) {
+  for (bool procedureOnly : {false, true}) {
+    SCOPED_TRACE(procedureOnly ? "Procedure Division only" : "whole program");
+    Reformatted run = reformatLines(kDigitParagraphs, Dialect::Extended, procedureOnly);
+    ASSERT_EQ(run.result.end, engine::RunEnd::Finished);
+    std::string text = procedureText(run.lines);
+    expectHolds(text, {
+                          "TAG001. DISPLAY 'START'. PERFORM TAG002 3 TIMES. PERFORM 3 TIMES ADD 1 TO N",
+                          "PERFORM TAG002 THRU TAG003. PERFORM TAG002 THROUGH TAG003 2 TIMES.",
+                          "MOVE E(3) TO N. COMPUTE N = N * 3 + 2. ADD 2.5 TO N.",
+                          "IF N = 2 DISPLAY 'TWO'",
+                          "WHEN 2 THRU 3 DISPLAY 'LOW'",
+                          "ALTER TAG005 TO PROCEED TO TAG007. GO TO TAG005.",
+                          "TAG002. ADD 2 TO N. TAG003. ADD 3 TO N. TAG004.",
+                          "TAG005. GO TO TAG006.",
+                          "MOVE 2 TO N. GO TO TAG004, TAG006 DEPENDING ON N.",
+                      });
+    if (!haveCobc()) continue;
+    expectSameRun(procedureOnly ? "Procedure Division only" : "whole program");
+  }
+  // The classic rules keep replacing every such word.
+  Reformatted classic = reformatLines(kDigitParagraphs, Dialect::Classic);
+  expectHolds(procedureText(classic.lines), {"PERFORM TAG003 TIMES ADD TAG001 TO N"});
+}
+
+// INIT, DONE and 10 are defined in both sections (the compiler takes no
+// qualifier after a name made of digits).
+const std::vector<std::string> kSectionNames = {
+    " IDENTIFICATION DIVISION.",
+    " PROGRAM-ID. QUAL.",
+    " DATA DIVISION.",
+    " WORKING-STORAGE SECTION.",
+    " 01  TRACE-LINE PIC X(20) VALUE SPACES.",
+    " 01  PTR        PIC 99 VALUE 1.",
+    " PROCEDURE DIVISION.",
+    " MAIN SECTION.",
+    " M-START.",
+    "     PERFORM INIT IN FIRST-PART.",
+    "     PERFORM INIT OF SECOND-PART.",
+    "     PERFORM RUN-IT IN SECOND-PART.",
+    "     PERFORM INIT IN FIRST-PART THRU DONE IN FIRST-PART.",
+    "     DISPLAY TRACE-LINE.",
+    "     STOP RUN.",
+    " FIRST-PART SECTION.",
+    " INIT.",
+    "     STRING 'A' DELIMITED BY SIZE INTO TRACE-LINE",
+    "         WITH POINTER PTR.",
+    " DONE.",
+    "     STRING 'B' DELIMITED BY SIZE INTO TRACE-LINE",
+    "         WITH POINTER PTR.",
+    " 10.",
+    "     STRING '1' DELIMITED BY SIZE INTO TRACE-LINE",
+    "         WITH POINTER PTR.",
+    " SECOND-PART SECTION.",
+    " INIT.",
+    "     STRING 'C' DELIMITED BY SIZE INTO TRACE-LINE",
+    "         WITH POINTER PTR.",
+    " RUN-IT.",
+    "     PERFORM INIT.",
+    "     PERFORM DONE.",
+    "     PERFORM 10 2 TIMES.",
+    " DONE.",
+    "     STRING 'D' DELIMITED BY SIZE INTO TRACE-LINE",
+    "         WITH POINTER PTR.",
+    " 10.",
+    "     STRING '2' DELIMITED BY SIZE INTO TRACE-LINE",
+    "         WITH POINTER PTR.",
+};
+
+TEST_F(ExtendedProcedure, QualifiedReferenceTakesTheLabelOfTheParagraphInTheNamedSection) {
+  for (bool procedureOnly : {false, true}) {
+    SCOPED_TRACE(procedureOnly ? "Procedure Division only" : "whole program");
+    Reformatted run = reformatLines(kSectionNames, Dialect::Extended, procedureOnly, 'Y');
+    ASSERT_EQ(run.result.end, engine::RunEnd::Finished);
+    // M-START TAG001; FIRST-PART: INIT TAG002, DONE TAG003, 10 TAG004;
+    // SECOND-PART: INIT TAG005, RUN-IT TAG006, DONE TAG007, 10 TAG008.
+    expectHolds(procedureText(run.lines), {
+                                              "TAG001. PERFORM TAG002 IN FIRST-PART. PERFORM TAG005 OF SECOND-PART.",
+                                              "PERFORM TAG006 IN SECOND-PART.",
+                                              "PERFORM TAG002 IN FIRST-PART THRU TAG003 IN FIRST-PART.",
+                                              "TAG006. PERFORM TAG005. PERFORM TAG007. PERFORM TAG008 2 TIMES.",
+                                          });
+    // Each definition keeps its own label in the report.
+    std::vector<std::string> report = e2e::outputLines(e2e::readFile("XREF.TXT"));
+    ASSERT_EQ(report.size(), 8u);
+    EXPECT_EQ(report[0], "10      TAG004    TAG001 M-START");
+    EXPECT_EQ(report[1], "10      TAG008    TAG002 INIT   ");
+    if (!haveCobc()) continue;
+    expectSameRun(procedureOnly ? "Procedure Division only" : "whole program");
+  }
+}
+
+}  // namespace
