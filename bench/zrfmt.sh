@@ -5,7 +5,8 @@
 # wall time and files per second. Each run writes every program into a
 # folder of its own (-o), so the inputs stay the same from run to run. The
 # no-loss check runs as by default; --allow-loss writes every program even
-# where it reports something, so that every run does the same work. Every
+# where it reports something, so that every run does the same work; the
+# same runs with --no-verify show the engine alone. Every
 # run must end with exit status 0, and the --jobs 1 and all-core outputs
 # must be identical.
 #
@@ -41,19 +42,24 @@ cores=$(nproc)
 echo "machine: $cores cores, $(awk -F: '/model name/ {print $2; exit}' /proc/cpuinfo | sed 's/^ *//')"
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 declare -A took
-for jobs in 1 "$cores"; do
-  out=out1
-  [ "$jobs" = 1 ] || out=outN
-  took[$jobs]=$(python3 "$bench/timeit.py" 3 "$work" - "$zrfmt" --jobs "$jobs" --allow-loss -o "$out" "${files[@]}" 2>/dev/null)
+for check in --allow-loss --no-verify; do
+  for jobs in 1 "$cores"; do
+    out=out1
+    [ "$jobs" = 1 ] || out=outN
+    took[$check$jobs]=$(python3 "$bench/timeit.py" 3 "$work" - "$zrfmt" --jobs "$jobs" "$check" -o "$out" "${files[@]}" 2>/dev/null)
+  done
+  if ! diff -rq "$work/out1" "$work/outN" >/dev/null; then
+    echo "the outputs of --jobs 1 and --jobs $cores differ" >&2
+    exit 1
+  fi
+  label="with the no-loss check"
+  [ "$check" = --allow-loss ] || label="without the no-loss check (--no-verify)"
+  for jobs in 1 "$cores"; do
+    t=${took[$check$jobs]}
+    printf 'zrfmt over %d generated programs (%d lines) %s, --jobs %d: median %.3f s, %.0f files/s, %.0f lines/s\n' \
+      "$count" "$lines" "$label" "$jobs" "$t" \
+      "$(awk -v n="$count" -v t="$t" 'BEGIN {print n / t}')" "$(awk -v n="$lines" -v t="$t" 'BEGIN {print n / t}')"
+  done
+  printf '  speed-up with %d cores: %.1f\n' "$cores" \
+    "$(awk -v a="${took[${check}1]}" -v b="${took[$check$cores]}" 'BEGIN {print a / b}')"
 done
-if ! diff -rq "$work/out1" "$work/outN" >/dev/null; then
-  echo "the outputs of --jobs 1 and --jobs $cores differ" >&2
-  exit 1
-fi
-for jobs in 1 "$cores"; do
-  printf 'zrfmt over %d generated programs (%d lines), --jobs %d: median %.3f s, %.0f files/s, %.0f lines/s\n' \
-    "$count" "$lines" "$jobs" "${took[$jobs]}" \
-    "$(awk -v n="$count" -v t="${took[$jobs]}" 'BEGIN {print n / t}')" \
-    "$(awk -v n="$lines" -v t="${took[$jobs]}" 'BEGIN {print n / t}')"
-done
-printf 'speed-up with %d cores: %.1f\n' "$cores" "$(awk -v a="${took[1]}" -v b="${took[$cores]}" 'BEGIN {print a / b}')"

@@ -75,9 +75,14 @@ int nameSlot(std::uint64_t name) {
 // The names of all entries that are not free, wherever they stand.
 void buildNameSet(const ProcedureContext& ctx, ParagraphTable& table) {
   std::memset(table.nameSet, 0, sizeof table.nameSet);
+  std::memset(table.nameLengths, 0, sizeof table.nameLengths);
   const int capacity = paragraphCapacity(ctx);
   for (int i = 0; i < capacity; ++i) {
-    if (isFreeEntry(table.entries[i])) continue;
+    const ParagraphEntry& entry = table.entries[i];
+    if (isFreeEntry(entry)) continue;
+    int length = kParagraphNameLength;
+    while (length > 0 && entry.bytes[length - 1] == ' ') --length;
+    table.nameLengths[entry.bytes[0]] = static_cast<std::uint8_t>(table.nameLengths[entry.bytes[0]] | 1u << length);
     const std::uint64_t name = entryNameWord(table.entries[i]) | kFilledSlot;
     int slot = nameSlot(name);
     while (table.nameSet[slot] != 0 && table.nameSet[slot] != name) slot = (slot + 1) & (kNameSetSlots - 1);

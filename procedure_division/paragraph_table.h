@@ -39,7 +39,16 @@ struct ParagraphTable {
   // name: findParagraph probes the table only for a name it holds.
   bool nameSetBuilt = false;
   std::uint64_t nameSet[kNameSetSlots];
+  // With the set: bit L of nameLengths[b] is set when a name of L characters
+  // (those before its trailing blanks) begins with byte b.
+  std::uint8_t nameLengths[256];
 };
+
+// False when no entry can hold a name of `length` characters (1-7) that
+// begins with `first`; always true before the table is sorted by name.
+inline bool mayBeParagraphName(const ParagraphTable& table, char first, int length) {
+  return !table.nameSetBuilt || (table.nameLengths[static_cast<unsigned char>(first)] >> length & 1) != 0;
+}
 
 // Entries the variant's table holds (2048 or 1024).
 int paragraphCapacity(const ProcedureContext& ctx);

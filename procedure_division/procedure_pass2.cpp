@@ -12,11 +12,24 @@
 
 namespace {
 
-void appendCharacter(ProcedureContext& ctx, char c) {
+// The statement text is blank-normalised as it is collected; the limit
+// counts the characters collected.
+void appendText(ProcedureContext& ctx, const char* text, int length) {
   ProcedureState& ps = ctx.procedure;
-  ps.statementText[ps.statementLength++] = c;
-  if (c == ctx.options.quoteChar) ps.literalOpen = !ps.literalOpen;
-  if (ps.statementLength >= kStatementLimit) raiseSourceError(ctx, 'M');
+  normaliseAppend(text, length, ctx.options.quoteChar, ps.normalised, ps.normalisedLength, ps.literalOpen,
+                  isExtended(ctx.options) ? &ps.literalQuote : nullptr);
+  ps.statementLength += length;
+  ps.lastCharacter = text[length - 1];
+}
+
+void appendCharacter(ProcedureContext& ctx, char c) {
+  appendText(ctx, &c, 1);
+  if (ctx.procedure.statementLength >= kStatementLimit) raiseSourceError(ctx, 'M');
+}
+
+void clearStatementText(ProcedureState& ps) {
+  ps.statementLength = 0;
+  ps.normalisedLength = 0;
 }
 
 // A continuation line without a quote: the seven-line error block, written
@@ -60,13 +73,12 @@ void addRecordText(ProcedureContext& ctx) {
       return;
     }
     start = static_cast<int>(quote - record) + 1;  // the continued literal joins without a gap
-  } else if (ps.statementLength > 0 && ps.statementText[ps.statementLength - 1] != ' ' && !ps.literalOpen) {
+  } else if (ps.statementLength > 0 && ps.lastCharacter != ' ' && !ps.literalOpen) {
     // The end of a line separates words: a word that ends in column 72 does
     // not run into the first word of the next line.
     appendCharacter(ctx, ' ');
   }
   char last = 0;
-  const char quote = ctx.options.quoteChar;
   int i = start;
   while (i < end) {
     // The run of characters up to the next end mark goes in at once when it
@@ -77,10 +89,7 @@ void addRecordText(ProcedureContext& ctx) {
     const int run = runEnd - i;
     if (run > 0) {
       if (ps.statementLength + run < kStatementLimit) {
-        std::memcpy(ps.statementText + ps.statementLength, record + i, static_cast<std::size_t>(run));
-        ps.statementLength += run;
-        for (int k = i; k < runEnd; ++k)
-          if (record[k] == quote) ps.literalOpen = !ps.literalOpen;
+        appendText(ctx, record + i, run);
       } else {
         for (int k = i; k < runEnd; ++k) appendCharacter(ctx, record[k]);
       }
@@ -102,8 +111,7 @@ void putTextField(ProcedureContext& ctx, int length) {
 void layOutStatements(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
   if (!ps.textPending) return;
-  int length = normaliseStatementText(ps.statementText, ps.statementLength, ctx.options.quoteChar, ps.normalised,
-                                      isExtended(ctx.options));
+  const int length = ps.normalisedLength;
   if (length == 0) {
     if (ctx.layout.labelPending) {
       writeLine(ctx);
@@ -116,7 +124,7 @@ void layOutStatements(ProcedureContext& ctx) {
     int prepared = relabelStatementText(ctx, ps.normalised, length, ps.prepared + 2, kPreparedSize - 2);
     layOutStatementText(ctx, ps.prepared + 1, prepared + 1);
   }
-  ps.statementLength = 0;
+  clearStatementText(ps);
   ps.textPending = false;
 }
 
@@ -133,13 +141,13 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
       writeLine(ctx);
       putTextField(ctx, 45);
       writeLine(ctx);
-      ps.statementLength = 0;
+      clearStatementText(ps);
       break;
     case kLabelledRecord:
       layOutStatements(ctx);
       std::memcpy(&ctx.outputLine.at(8), ctx.workRecord.text + kRecordLabel, kLabelFieldLength);
       ctx.layout.labelPending = true;
-      ps.statementLength = 0;
+      clearStatementText(ps);
       addRecordText(ctx);
       break;
     case kCopiedRecord:
@@ -165,7 +173,7 @@ Stage layoutProcedureDivision(ProcedureContext& ctx) {
   ctx.files.OPEN(2, 'O');
   ctx.workStatus = ' ';
   ctx.endOfWork = false;
-  ps.statementLength = 0;
+  clearStatementText(ps);
   ps.textPending = false;
   ctx.layout.labelPending = false;
   if (isExtended(ctx.options)) beginReferenceLayout(ps.references);

@@ -1,9 +1,9 @@
 // Working state of the Procedure Division passes: the scan's flags and
 // paragraph counter, and pass 2's statement text areas.
 //
-// The areas are fixed for the run. statementText collects up to 9999
-// characters of statement text (10000 ends the run); normalised holds the
-// blank-normalised copy; prepared holds the relabelled text, which can grow
+// The areas are fixed for the run. Up to 9999 characters of statement text
+// are collected (10000 end the run), blank-normalised as they come in
+// (normalised, normalisedLength); prepared holds the relabelled text, which can grow
 // past 10000 (each 1-character name becomes a 6-character label), with two
 // blanks before it for the layout's look-behind.
 #pragma once
@@ -24,9 +24,11 @@ struct ProcedureState {
 
   // Pass 2.
   bool textPending = false;
-  int statementLength = 0;
-  bool literalOpen = false;  // the collected text ends inside a literal
-  char statementText[kStatementLimit];
+  int statementLength = 0;    // characters collected, blanks included
+  char lastCharacter = ' ';   // the last of them
+  bool literalOpen = false;
+  char literalQuote = ' ';  // extended dialect: the quote that opened it  // the collected text ends inside a literal
+  int normalisedLength = 0;
   char normalised[kStatementLimit];
   char prepared[kPreparedSize];
 };

@@ -1,5 +1,6 @@
 #include "procedure_division/relabel.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "files/extended_lines.h"
@@ -8,25 +9,53 @@
 #include "procedure_division/work_record.h"
 #include "procedure_division/procedure_context.h"
 
-int normaliseStatementText(const char* text, int length, char quoteChar, char* out, bool eitherQuote) {
+void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral,
+                     char* openQuote) {
+  // With openQuote (the extended dialect) a literal opens at either quote
+  // character, kept in *openQuote, and closes at the same one.
+  const char otherQuote = openQuote ? (quoteChar == '"' ? '\'' : '"') : quoteChar;
+  int w = written;
   int i = 0;
-  while (i < length && (text[i] == ' ' || text[i] == kEndMark)) ++i;
-  int written = 0;
-  bool inLiteral = false;
-  char open = quoteChar;
-  for (; i < length; ++i) {
-    char c = text[i];
-    if (c == kEndMark) continue;
-    if (c == ' ' && !inLiteral && written > 0 && out[written - 1] == ' ') continue;
-    out[written++] = c;
-    if (!inLiteral && eitherQuote && (c == '\'' || c == '"')) open = c;
-    if (c == open) {
-      inLiteral = !inLiteral;
-    } else if (c == ' ' && !inLiteral) {
-      // The blanks and end marks that follow are all left out.
-      while (i + 1 < length && (text[i + 1] == ' ' || text[i + 1] == kEndMark)) ++i;
+  while (i < length) {
+    const char c = text[i];
+    if (inLiteral) {
+      // A literal stays as it stands but for its end marks.
+      ++i;
+      if (c == kEndMark) continue;
+      out[w++] = c;
+      if (c == (openQuote ? *openQuote : quoteChar)) inLiteral = false;
+    } else if (c == kEndMark) {
+      ++i;
+    } else if (c == ' ') {
+      // One blank, and none at the start; the blanks and end marks that
+      // follow are all left out.
+      if (w > 0 && out[w - 1] != ' ') out[w++] = ' ';
+      for (++i; length - i >= 8; i += 8) {
+        std::uint64_t eight;
+        std::memcpy(&eight, text + i, 8);
+        if (eight != 0x2020202020202020ull) break;
+      }
+      while (i < length && (text[i] == ' ' || text[i] == kEndMark)) ++i;
+    } else {
+      out[w++] = c;
+      ++i;
+      if (c == quoteChar || c == otherQuote) {
+        inLiteral = true;
+        if (openQuote) *openQuote = c;
+      } else {
+        // The run of characters that stay as they are.
+        while (i < length && text[i] != ' ' && text[i] != quoteChar && text[i] != otherQuote && text[i] != kEndMark)
+          out[w++] = text[i++];
+      }
     }
   }
+  written = w;
+}
+
+int normaliseStatementText(const char* text, int length, char quoteChar, char* out) {
+  int written = 0;
+  bool inLiteral = false;
+  normaliseAppend(text, length, quoteChar, out, written, inLiteral);
   return written;
 }
 
@@ -46,27 +75,31 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
   const char quoteChar = ctx.options.quoteChar;
   const int replacement = labelLength(ctx);
   const bool extended = isExtended(ctx.options);
+  const char otherQuote = quoteChar == '"' ? '\'' : '"';
   ReferenceScanner scanner(text, length, quoteChar);
   int written = 0;
   char previous = ' ';  // the start of the text counts as after a blank
-  auto emit = [&](char c) {
-    if (written < capacity) out[written++] = c;
-    previous = c;
+  // Characters [from, to) of the text go out; previous is the last of them.
+  auto emitRun = [&](const char* from, int count) {
+    const int room = capacity - written;
+    const int n = count < room ? count : room;
+    if (n > 0) {
+      std::memcpy(out + written, from, static_cast<std::size_t>(n));
+      written += n;
+    }
+    if (count > 0) previous = from[count - 1];
   };
   int i = 0;
   while (i < length) {
-    char c = text[i];
+    const char c = text[i];
     // The extended dialect opens a literal at either quote character.
-    if (c == quoteChar || (extended && (c == '\'' || c == '"'))) {
-      const char open = c;
-      emit(c);
-      for (++i; i < length; ++i) {
-        emit(text[i]);
-        if (text[i] == open) {
-          ++i;
-          break;
-        }
-      }
+    if (c == quoteChar || (extended && c == otherQuote)) {
+      // The literal through its closing quote, or to the end of the text.
+      const void* close = i + 1 < length ? std::memchr(text + i + 1, c, static_cast<std::size_t>(length - i - 1))
+                                         : nullptr;
+      const int end = close ? static_cast<int>(static_cast<const char*>(close) - text) + 1 : length;
+      emitRun(text + i, end - i);
+      i = end;
       continue;
     }
     if (opensWord(previous) && mayStartWord(c, quoteChar)) {
@@ -74,7 +107,7 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
       int end = i;
       while (end < length && end - i <= kParagraphNameLength && !endsWord(text[end])) ++end;
       int wordLength = end - i;
-      if (wordLength >= 1 && wordLength <= kParagraphNameLength) {
+      if (wordLength >= 1 && wordLength <= kParagraphNameLength && mayBeParagraphName(ctx.paragraphs, c, wordLength)) {
         char key[kParagraphNameLength];
         std::memset(key, ' ', sizeof key);
         std::memcpy(key, text + i, wordLength);
@@ -84,18 +117,25 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
           if (!extended) {
             labelText(ctx, *entry, label);
           } else if (!resolveParagraphReference(ctx, scanner, text, length, i, end, *entry, label, resume)) {
-            while (i < end) emit(text[i++]);  // digits where a number stands
+            emitRun(text + i, end - i);  // digits where a number stands
+            i = end;
             continue;
           }
-          for (int k = 0; k < replacement; ++k) emit(label[k]);
+          emitRun(label, replacement);
           // A qualifier's section name is written as it stands.
-          for (i = end; i < resume; ++i) emit(text[i]);
+          emitRun(text + end, resume - end);
+          i = resume;
           continue;
         }
       }
     }
-    emit(c);
-    ++i;
+    // This character, and those after it up to the next literal or the next
+    // one that follows a character opening a word.
+    int j = i + 1;
+    while (j < length && text[j] != quoteChar && !(extended && text[j] == otherQuote) && !opensWord(text[j - 1]))
+      ++j;
+    emitRun(text + i, j - i);
+    i = j;
   }
   return written;
 }

@@ -8,9 +8,15 @@ struct ProcedureContext;
 // Drops leading blanks and end marks, leaves out every end mark and, outside
 // literals (delimited by quoteChar), every blank that follows a blank.
 // Returns the length written to out (at most length).
-// eitherQuote (extended dialect): a literal opens at either quote character
-// and closes at the one that opened it.
-int normaliseStatementText(const char* text, int length, char quoteChar, char* out, bool eitherQuote = false);
+int normaliseStatementText(const char* text, int length, char quoteChar, char* out);
+// The same normalisation fed piece by piece: out[0..written) and inLiteral
+// (false before the first piece) carry it from one piece to the next, and
+// after the last piece out holds what normaliseStatementText gives for the
+// pieces joined. out needs room for length more characters.
+// With openQuote (extended dialect) a literal opens at either quote
+// character, which *openQuote carries from piece to piece.
+void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral,
+                     char* openQuote = nullptr);
 
 // Copies text to out, replacing every word of 1 to 7 characters that starts
 // after a blank, "(", "," or ";" (or at the start) and is a registered

@@ -96,6 +96,31 @@ TEST(Normalise, BlanksShrinkOutsideLiteralsAndEndMarksVanish) {
   }
 }
 
+// Normalising piece by piece, as pass 2 does while it collects the text,
+// gives what normalising the joined pieces gives, wherever they are cut.
+TEST(Normalise, PieceByPieceAsWhole) {
+  std::mt19937 random(72);
+  const char alphabet[] = {' ', ' ', ' ', 'A', 'B', '\'', '.', kEndMark};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
+    if (round % 7 == 0) text.insert(0, std::string(random() % 20, ' '));
+    std::string whole(text.size(), '?');
+    whole.resize(static_cast<std::size_t>(normaliseStatementText(text.data(), static_cast<int>(text.size()), '\'', whole.data())));
+    std::string pieces(text.size(), '?');
+    int written = 0;
+    bool inLiteral = false;
+    for (int at = 0; at < static_cast<int>(text.size());) {
+      const int piece = std::min(static_cast<int>(text.size()) - at, static_cast<int>(random() % 12));
+      normaliseAppend(text.data() + at, piece, '\'', pieces.data(), written, inLiteral);
+      at += piece;
+    }
+    pieces.resize(static_cast<std::size_t>(written));
+    ASSERT_EQ(pieces, whole) << "'" << text << "'";
+  }
+}
+
 TEST(Relabel, ReplacesWordsThatAreParagraphNames) {
   Context c(Variant::Zr611);
   c.registerNames({"P1", "INIT", "P2", "EXIT-7", "LONGER7"});
@@ -206,7 +231,12 @@ TEST(FindParagraph, NameSetGivesWhatTheProbesGive) {
         std::memset(key, ' ', 7);
         std::memcpy(key, k.data(), k.size());
         withSet.push_back(findParagraph(*c.ctx, key));
+        if (withSet.back()) {
+          ASSERT_TRUE(mayBeParagraphName(c.ctx->paragraphs, k[0], static_cast<int>(k.size()))) << k;
+        }
       }
+      EXPECT_FALSE(mayBeParagraphName(c.ctx->paragraphs, 'P', 7));  // the names are P0 ... P99999
+      EXPECT_FALSE(mayBeParagraphName(c.ctx->paragraphs, 'Q', 2));
       c.ctx->paragraphs.nameSetBuilt = false;
       for (std::size_t i = 0; i < keys.size(); ++i) {
         char key[7];

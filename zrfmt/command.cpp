@@ -605,7 +605,9 @@ int runCommand(int argc, char** argv) {
     if (!t.tables) t.tables = std::make_shared<TableBytes>();
   }
 
-  // From here on files are written: signals clean up first.
+  // From here on files are written: signals clean up first. The registry
+  // lives as long as the process, because the signal thread that uses it
+  // does (runCommand runs once per process).
   static TempFiles temps;
   watchSignals(temps);
   ::signal(SIGPIPE, SIG_IGN);

@@ -2,6 +2,7 @@
 // --jobs, its refusals and error messages, and that a failing or
 // interrupted run never costs the user the original file.
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -350,4 +351,44 @@ TEST(ZrfmtCommand, NoLossCheckKeepsAFileThatWouldLoseText) {
   Outcome missing = runZrfmt({"verify", "Q.CBL", "NONE.CBL"}, in(dir));
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "NONE.CBL: error: no such file\n");
+}
+
+TEST(ZrfmtCommand, ProgressLineOnlyOnATerminal) {
+  e2e::TempDir dir;
+  std::vector<std::string> args = {zrfmt_test::binary(), "--jobs", "1", "-o", "out"};
+  for (int i = 1; i <= 6; ++i) {
+    std::string name = "P" + std::to_string(i) + ".CBL";
+    e2e::writeFile(dir.file(name), corpusFile("COND88.CBL"));
+    args.push_back(name);
+  }
+  fs::create_directory(dir.file("out"));
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (chdir(dir.path().c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string screen;
+  char buffer[4096];
+  for (;;) {
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) break;
+    screen.append(buffer, static_cast<std::size_t>(n));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+  EXPECT_NE(screen.find("zrfmt: 0/6 done, P1.CBL"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("\r\033[Kzrfmt: 5/6 done, P6.CBL"), std::string::npos) << screen;
+  // The line is cleared at the end.
+  EXPECT_EQ(screen.substr(screen.size() >= 4 ? screen.size() - 4 : 0), "\r\033[K");
+  // Not a terminal: no progress line (the other tests compare standard
+  // error whole).
+  EXPECT_EQ(runZrfmt(std::vector<std::string>(args.begin() + 1, args.end()), in(dir)).err, "");
 }

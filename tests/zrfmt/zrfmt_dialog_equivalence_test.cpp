@@ -1,6 +1,7 @@
-// zrfmt --dos against the dialog programs: for the same answers, the same
-// output bytes and XREF report, over tests/corpus and random option sets;
-// and without --dos the same text in the input's line ends.
+// zrfmt --dos against the dialog programs: for the same answers and the
+// same input file (CR LF or LF lines), the same output bytes and XREF
+// report, over tests/corpus and random option sets; and without --dos the
+// same text in the input's line ends.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,8 +109,11 @@ TEST(ZrfmtDialog, DosOutputIsTheDialogProgramsOutputForTheSameAnswers) {
   std::mt19937 rng(611612);
   int compared = 0, failedAlike = 0;
   for (const fs::path& program : corpus()) {
-    std::string source = zrfmt_test::toCrlf(terminated(e2e::readFile(program.string())));
+    const std::string lf = terminated(e2e::readFile(program.string()));
+    const std::string crlf = zrfmt_test::toCrlf(lf);
     for (int round = 0; round < 12; ++round) {
+      // CR LF lines, and every third run the LF lines as they are.
+      const std::string& source = round % 3 == 2 ? lf : crlf;
       Choice c = randomChoice(rng);
       if (round == 0) c = Choice{};  // every default once
       SCOPED_TRACE(program.filename().string() + " answers: " + answers(c));
