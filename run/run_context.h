@@ -14,9 +14,4 @@ struct RunContext : ProcedureContext {
 
   // "ZR611" or "ZR612", for the console texts.
   const char* programTitle() const { return is612() ? "ZR612" : "ZR611"; }
-
-  // Extended dialect: the source's last program ended with END PROGRAM, so
-  // nothing but a comment line may follow it (the END-OF-SOURCE-LISTING.
-  // line becomes one).
-  bool endedByEndProgram = false;
 };

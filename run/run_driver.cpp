@@ -108,25 +108,29 @@ Stage beforeIdentification(RunContext& ctx) {
 // starts with run state of its own (its Identification block, its labels).
 Stage nextProgram(RunContext& ctx) {
   if (!ctx.outputLine.blank(1, kOutputColumns)) writeLine(ctx);
-  // The next program's pass 1 creates the work file anew.
   if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
-  ctx.files.DELETE(kWorkFile);
   bool inHand = isIdentificationHeader(ctx.currentCard);
-  ctx.endedByEndProgram = !inHand;
   for (;;) {
     if (!inHand) {
       readCard(ctx);
-      if (ctx.endOfInput) return Stage::End;
+      if (ctx.endOfInput) {
+        ctx.procedure.programs.endedByEndProgram = true;
+        return Stage::End;
+      }
     }
     inHand = false;
     const CardImage& card = ctx.currentCard;
-    // The end line of an earlier pass over this output: written anew at
-    // the end.
-    if (card.at(7) == '*' && card.has(8, "END-OF-SOURCE-LISTING.")) continue;
+    // The end line of an earlier run, wherever it stands, as pass 1 drops it.
+    if (card.has(8, "END-OF-SOURCE-LISTING.")) continue;
     if (card.at(7) == ' ' && isIdentificationHeader(card)) {
-      ctx.endedByEndProgram = false;
+      if (ctx.options.procedureDivisionOnly) {
+        // Its divisions are copied as the first program's were.
+        copyCard(ctx);
+        return Stage::BeforeProcedure;
+      }
       writeLine(ctx);
       ctx.identificationWritten = false;
+      ctx.data = DataDivisionState{};
       ctx.identEnv.identification.clear();
       std::memcpy(ctx.identEnv.identification.programId, ctx.options.programName,
                   sizeof ctx.identEnv.identification.programId);
@@ -138,7 +142,6 @@ Stage nextProgram(RunContext& ctx) {
     }
     // END PROGRAM of an enclosing program, or any other line: as it stands,
     // after a blank line as a header.
-    ctx.endedByEndProgram = card.has(8, "END PROGRAM ");
     writeLine(ctx);
     copyCard(ctx);
   }
@@ -197,8 +200,8 @@ RunEnding endOf(RunContext& ctx, const std::function<void(RunContext&)>& body) {
 
 void finishRun(RunContext& ctx) {
   writeLine(ctx);
-  if (ctx.endedByEndProgram) ctx.outputLine.at(7) = '*';
   ctx.outputLine.put(8, "END-OF-SOURCE-LISTING.");
+  if (ctx.procedure.programs.endedByEndProgram) ctx.outputLine.at(7) = '*';
   writeLine(ctx);
   if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
   if (ctx.errorsFlagged || ctx.options.xrefAnswer != 'Y') ctx.files.DELETE(kWorkFile);

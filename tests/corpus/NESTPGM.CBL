@@ -1,47 +1,45 @@
+      * A main program with a nested helper, and a second program
+      * after it in the same source file, each ended by END PROGRAM.
        IDENTIFICATION DIVISION.
        PROGRAM-ID. NESTPGM.
-      * NESTED AND CONSECUTIVE PROGRAMS WITH END PROGRAM, PARAGRAPH
-      * NAMES IN SEVERAL SECTIONS AND PARAGRAPH NAMES MADE OF DIGITS.
        DATA DIVISION.
        WORKING-STORAGE SECTION.
-       01  WS-COUNT             PIC 9(2) VALUE 0.
-       01  WS-NAME              PIC X(8) VALUE 'OUTER'.
+       01  AMOUNT              PIC 9(5) VALUE 120.
+       01  RESULT              PIC 9(5) VALUE 0.
        PROCEDURE DIVISION.
-       S1 SECTION.
-       P1.
-           PERFORM 100 3 TIMES
-           PERFORM P2 IN S2
-           PERFORM P2 OF S1
-           CALL 'INNERPG' USING WS-NAME
-           CALL 'NEXTPGM'
-           DISPLAY 'COUNT ' WS-COUNT
+       MAIN.
+           PERFORM SHOW.
+           CALL 'DOUBLER' USING AMOUNT RESULT.
+           DISPLAY 'DOUBLED ' RESULT.
+           CALL 'BANNER'.
            STOP RUN.
-       P2.
-           DISPLAY 'P2 OF S1'.
-       100.
-           ADD 1 TO WS-COUNT
-           DISPLAY 'PARAGRAPH 100, 3 TIMES ' WS-COUNT.
-       S2 SECTION.
-       P2.
-           DISPLAY 'P2 OF S2'
-           PERFORM P3.
-       P3.
-           DISPLAY 'P3 OF S2'.
+       SHOW.
+           DISPLAY 'AMOUNT  ' AMOUNT.
        IDENTIFICATION DIVISION.
-       PROGRAM-ID. INNERPG.
+       PROGRAM-ID. DOUBLER.
        DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  CALLS               PIC 9 VALUE 0.
        LINKAGE SECTION.
-       01  LK-NAME              PIC X(8).
-       PROCEDURE DIVISION USING LK-NAME.
-       P1.
-           DISPLAY 'INNER CALLED BY ' LK-NAME
+       01  L-IN                PIC 9(5).
+       01  L-OUT               PIC 9(5).
+       PROCEDURE DIVISION USING L-IN L-OUT.
+       MAIN.
+           PERFORM SHOW.
+           COMPUTE L-OUT = L-IN * 2.
            GOBACK.
-       END PROGRAM INNERPG.
+       SHOW.
+           ADD 1 TO CALLS.
+           DISPLAY 'DOUBLER CALL ' CALLS.
+       END PROGRAM DOUBLER.
        END PROGRAM NESTPGM.
+      * The second program of the file.
        IDENTIFICATION DIVISION.
-       PROGRAM-ID. NEXTPGM.
+       PROGRAM-ID. BANNER.
        PROCEDURE DIVISION.
-       P1.
-           DISPLAY 'NEXT PROGRAM'
+       MAIN.
+           PERFORM SHOW 2 TIMES.
            GOBACK.
-       END PROGRAM NEXTPGM.
+       SHOW.
+           DISPLAY '*****'.
+       END PROGRAM BANNER.
