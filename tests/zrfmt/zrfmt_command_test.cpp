@@ -346,7 +346,7 @@ TEST(ZrfmtCommand, NoLossCheckKeepsAFileThatWouldLoseText) {
 
   // zrfmt verify ORIGINAL REFORMATTED prints the same findings.
   Outcome v = runZrfmt({"verify", "Q.CBL", "A.CBL"}, in(dir));
-  EXPECT_EQ(v.status, 1);
+  EXPECT_EQ(v.status, 2);
   std::string findings;
   for (const std::string& line : e2e::splitLines(allowed.err)) findings += line + "\n";
   EXPECT_EQ(v.out, findings);
