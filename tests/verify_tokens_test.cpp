@@ -94,7 +94,7 @@ TEST(VerifyTokens, ReadsRecordFilesAndKnowsWhereTokensStand) {
   EXPECT_EQ(continued[1].line, 1);
   EXPECT_EQ(continued[1].endColumn, 0);
 
-  EXPECT_EQ(verify::sourceLines("A\r\nB\nC"), (Texts{"A", "B", "C"}));
+  EXPECT_EQ(verify::sourceLines("A\r\nB\nC\rD\r\n\r\n"), (Texts{"A", "B", "C", "D", ""}));
 }
 
 TEST(VerifyTokens, AnyBytesGiveTokensWithoutFault) {

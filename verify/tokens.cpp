@@ -246,13 +246,13 @@ std::vector<std::string> sourceLines(std::string_view bytes) {
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    std::size_t end = bytes.find('\n', at);
-    std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string_view line = bytes.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    at = next;
+    std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(bytes.substr(at));
+      break;
+    }
+    lines.emplace_back(bytes.substr(at, end - at));
+    at = end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
   }
   return lines;
 }

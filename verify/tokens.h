@@ -1,8 +1,9 @@
 // Source tokens for the no-loss check: the one tokenizer that cuts both the
 // original and the reformatted program into the words that are compared.
 //
-// A source file is read as card images (LF or CR LF line ends; a Ctrl-Z end
-// mark and whatever follows it, such as block padding, is not part of it).
+// A source file is read as card images (LF, CR LF or CR line ends; a Ctrl-Z
+// end mark and whatever follows it, such as block padding, is not part of
+// it).
 // Only the text area counts: columns 1-6 and 73-80 are left out, and so are
 // comment lines ("*" or "/" in column 7), blank lines, floating comments
 // ("*>" to the end of the line), the listing-control lines EJECT and
@@ -39,7 +40,7 @@ struct Token {
   int endColumn = 0;  // column of its last character; 0 when it runs over lines
 };
 
-// The lines of a source file: CR LF or LF ends removed, cut at a Ctrl-Z.
+// The lines of a source file: CR LF, LF or CR ends removed, cut at a Ctrl-Z.
 std::vector<std::string> sourceLines(std::string_view bytes);
 
 std::vector<Token> tokenize(std::string_view bytes);
