@@ -6,6 +6,9 @@
 // is itself not recognised, and every character no step takes is dropped.
 #include "data_division/data_entry.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "files/extended_lines.h"
@@ -29,7 +32,12 @@ class EntryText {
   char at(int i) const { return i >= 0 && i < end_ ? text_[i] : ' '; }
 
   bool matches(int p, std::string_view form) const {
-    for (std::size_t i = 0; i < form.size(); ++i)
+    // Most tries fail on the first character.
+    if (form.empty()) return true;
+    if (at(p) != form[0]) return false;
+    if (p >= 0 && static_cast<std::size_t>(end_ - p) >= form.size())
+      return std::memcmp(text_ + p + 1, form.data() + 1, form.size() - 1) == 0;
+    for (std::size_t i = 1; i < form.size(); ++i)
       if (at(p + static_cast<int>(i)) != form[i]) return false;
     return true;
   }
@@ -93,7 +101,9 @@ constexpr std::string_view kClauseStarts[] = {
     "DESCENDING ", "ASCENDING ", "INDEXED BY", "INDEXED ", "DEPENDING ",
 };
 
-bool clauseBeginsAt(const EntryText& t, int p) {
+bool clauseBeginsAt(const EntryText& t, int p);
+
+bool clauseBeginsAtAll(const EntryText& t, int p) {
   for (std::string_view form : kClauseStarts)
     if (t.matches(p, form)) return true;
   for (const Form& usage : kUsageWords)
@@ -103,15 +113,36 @@ bool clauseBeginsAt(const EntryText& t, int p) {
 
 int length(std::string_view form) { return static_cast<int>(form.size()); }
 
-// Every clause form and usage word begins with one of these letters.
-bool beginsAForm(char ch) {
-  switch (ch) {
-    case 'A': case 'B': case 'C': case 'D': case 'I': case 'J': case 'O':
-    case 'P': case 'R': case 'S': case 'U': case 'V':
-      return true;
-    default:
-      return false;
-  }
+// For each first letter of a clause form or usage word, the letters its
+// second character can be (bit 0 'A' ... bit 25 'Z'): every form the scan
+// tries begins with one of the texts above.
+constexpr std::array<std::uint32_t, 26> kSecondLetters = [] {
+  std::array<std::uint32_t, 26> letters{};
+  auto add = [&](std::string_view form) { letters[form[0] - 'A'] |= 1u << (form[1] - 'A'); };
+  for (std::string_view form : kClauseStarts) add(form);
+  for (const Form& usage : kUsageWords) add(usage.text);
+  return letters;
+}();
+
+// False when no clause form or usage word can begin with the characters a, b.
+bool mayBeginForm(char a, char b) {
+  const unsigned first = static_cast<unsigned char>(a) - 'A';
+  const unsigned second = static_cast<unsigned char>(b) - 'A';
+  return first < 26 && second < 26 && (kSecondLetters[first] >> second & 1) != 0;
+}
+
+// The first position from p on where a clause form or usage word can begin,
+// or the end of the text.
+int nextFormStart(const EntryText& t, int p) {
+  const char* text = t.text();
+  const int end = t.end();
+  for (; p < end; ++p)
+    if (mayBeginForm(text[p], t.at(p + 1))) return p;
+  return end;
+}
+
+bool clauseBeginsAt(const EntryText& t, int p) {
+  return mayBeginForm(t.at(p), t.at(p + 1)) && clauseBeginsAtAll(t, p);
 }
 
 // The clause scanner for one entry: each try* returns the position after
@@ -129,7 +160,7 @@ class ClauseScan {
   // Tries the clause rows in order at p.
   int at(int p) {
     taken_ = -1;
-    if (!beginsAForm(t_.at(p))) return -1;
+    if (!mayBeginForm(t_.at(p), t_.at(p + 1))) return -1;
     int q;
     if ((q = tryObject(p)) >= 0) return took(1, q);
     if ((q = tryWordForms(p, d_.pictureString, 20,
@@ -453,6 +484,8 @@ void parseDataEntry(DataContext& ctx) {
         moved = true;
       }
     }
-    if (!moved) ++p;
+    // Where no form can begin, the scan would only step on: it goes on at
+    // the next place where one can.
+    if (!moved) p = fieldUnset(d.dataName) ? p + 1 : nextFormStart(t, p + 1);
   } while (p < t.end());
 }

@@ -7,6 +7,7 @@
 
 #include "files/card_io.h"
 #include "data_division/data_context.h"
+#include "files/clause_lines.h"
 #include "files/extended_lines.h"
 #include "files/fixed_field.h"
 
@@ -114,13 +115,6 @@ std::size_t recordingModeGroup(const Scan& s, std::size_t i, FileEntry& e) {
   std::size_t n = formAt(s, i, {"RECORDING MODE IS ", "RECORDING MODE "});
   if (n == 0) return 0;
   return letterAfter(s, i + n, e.recordingMode[0]);
-}
-
-// One clause of the rebuilt entry on the OutputLine from `column`; returns
-// the column after its text.
-int putText(DataContext& ctx, int column, std::string_view text) {
-  ctx.outputLine.put(column, text);
-  return column + static_cast<int>(text.size());
 }
 
 void writeHeldComments(DataContext& ctx) {
@@ -332,9 +326,10 @@ void writeFileEntry(DataContext& ctx) {
   const bool afterContains = block || label || mode;
   const bool afterName = contains || afterContains;
 
-  ctx.outputLine.put(8, std::string_view(e.levelIndicator, 2));
-  int end = putText(ctx, 12, fieldText(e.fileName));
-  int column = 12;
+  OutputLine& out = ctx.outputLine;
+  out.put(8, std::string_view(e.levelIndicator, 2));
+  int end = out.put(12, fieldText(e.fileName));
+  ClauseLines lines(ctx, 12);
   if (recordNamed) {
     std::string_view words = e.recordKind[0] == 'R' ? "REPORT IS " : "DATA RECORD IS ";
     int length = static_cast<int>(words.size()) + fieldLength(e.recordName) + 1;
@@ -342,51 +337,43 @@ void writeFileEntry(DataContext& ctx) {
     if (start + length - 1 > 72) {
       // Too long for the first line: the clause takes a line of its own.
       writeLine(ctx);
-      column += 2;
-      start = column;
+      start = lines.nextLine();
     }
-    end = putText(ctx, start, words);
-    end = putText(ctx, end, fieldText(e.recordName));
-    ctx.outputLine.at(end) = afterName ? ',' : '.';
+    end = out.put(start, words);
+    end = out.put(end, fieldText(e.recordName));
+    lines.endLine(end, afterName);
   } else if (!afterName) {
-    ctx.outputLine.at(end) = '.';
+    lines.endLine(end, false);
+  } else {
+    writeLine(ctx);
   }
-  writeLine(ctx);
 
   if (contains) {
-    column += 2;
-    end = putText(ctx, column, "RECORD CONTAINS ");
-    end = putText(ctx, end, fieldText(e.minimumSize));
+    end = out.put(lines.nextLine(), "RECORD CONTAINS ");
+    end = out.put(end, fieldText(e.minimumSize));
     if (!fieldUnset(e.maximumSize)) {
-      end = putText(ctx, end, " TO ");
-      end = putText(ctx, end, fieldText(e.maximumSize));
+      end = out.put(end, " TO ");
+      end = out.put(end, fieldText(e.maximumSize));
     }
-    end = putText(ctx, end, " CHARACTERS");
-    ctx.outputLine.at(end) = afterContains ? ',' : '.';
-    writeLine(ctx);
+    end = out.put(end, " CHARACTERS");
+    lines.endLine(end, afterContains);
   }
   if (block) {
-    column += 2;
     const bool inRecords = !fieldUnset(e.blockRecords);
-    end = putText(ctx, column, "BLOCK CONTAINS ");
-    end = putText(ctx, end, inRecords ? fieldText(e.blockRecords) : fieldText(e.blockCharacters));
-    end = putText(ctx, end, inRecords ? " RECORDS" : " CHARACTERS");
-    ctx.outputLine.at(end) = label || mode ? ',' : '.';
-    writeLine(ctx);
+    end = out.put(lines.nextLine(), "BLOCK CONTAINS ");
+    end = out.put(end, inRecords ? fieldText(e.blockRecords) : fieldText(e.blockCharacters));
+    end = out.put(end, inRecords ? " RECORDS" : " CHARACTERS");
+    lines.endLine(end, label || mode);
   }
   if (label) {
-    column += 2;
-    end = putText(ctx, column, "LABEL RECORDS ARE ");
-    end = putText(ctx, end, e.label[0] == 'S' ? "STANDARD" : "OMITTED");
-    ctx.outputLine.at(end) = mode ? ',' : '.';
-    writeLine(ctx);
+    end = out.put(lines.nextLine(), "LABEL RECORDS ARE ");
+    end = out.put(end, e.label[0] == 'S' ? "STANDARD" : "OMITTED");
+    lines.endLine(end, mode);
   }
   if (mode) {
-    column += 2;
-    end = putText(ctx, column, "RECORDING MODE IS ");
-    ctx.outputLine.at(end) = e.recordingMode[0];
-    ctx.outputLine.at(end + 1) = '.';
-    writeLine(ctx);
+    end = out.put(lines.nextLine(), "RECORDING MODE IS ");
+    out.putChar(end, e.recordingMode[0]);
+    lines.endLine(end + 1, false);
   }
 
   e.levelIndicator[0] = e.levelIndicator[1] = ' ';

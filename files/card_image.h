@@ -1,6 +1,8 @@
 // Card images and the output line: fixed 80- and 110-column character areas
 // addressed by 1-based column numbers, with the compare-at-column helper that
-// every recognition test of the system uses.
+// every recognition test of the system uses and the one way of putting text
+// at a column (put, putChar, ColumnCursor), which never writes outside the
+// line.
 #pragma once
 
 #include <cstring>
@@ -31,10 +33,15 @@ struct ColumnLine {
     if (column < 1 || column - 1 + static_cast<int>(word.size()) > Columns) return false;
     return std::memcmp(text + column - 1, word.data(), word.size()) == 0;
   }
-  // Puts `word` from `column` on (cut at the last column).
-  void put(int column, std::string_view word) {
-    for (std::size_t i = 0; i < word.size() && column + static_cast<int>(i) <= Columns; ++i)
-      text[column - 1 + i] = word[i];
+  // Puts `word` from `column` on; characters that would fall outside the
+  // line are left out. Returns the column after the word.
+  int put(int column, std::string_view word) {
+    for (std::size_t i = 0; i < word.size(); ++i) putChar(column + static_cast<int>(i), word[i]);
+    return column + static_cast<int>(word.size());
+  }
+  // Puts one character at `column`, unless the column lies outside the line.
+  void putChar(int column, char c) {
+    if (column >= 1 && column <= Columns) text[column - 1] = c;
   }
   // True when columns first..last are all blank.
   bool blank(int first, int last) const {
@@ -46,3 +53,15 @@ struct ColumnLine {
 
 using CardImage = ColumnLine<kCardColumns>;
 using OutputLine = ColumnLine<kOutputColumns>;
+
+// Writes text into a line from a column on, one character after another;
+// characters outside the line are left out, the column still advances.
+struct ColumnCursor {
+  OutputLine& line;
+  int column;
+
+  void put(char c) { line.putChar(column++, c); }
+  void text(std::string_view t) {
+    for (char c : t) put(c);
+  }
+};

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "files/card_io.h"
+#include "files/clause_lines.h"
 #include "files/fixed_field.h"
 #include "files/extended_lines.h"
 #include "identification_environment/ident_env_context.h"
@@ -301,26 +302,11 @@ class Scan {
 };
 
 // Writes text into the output line from a column on, never past its end.
-struct Cursor {
-  OutputLine& out;
-  int column;
-
-  void text(std::string_view t) {
-    for (char c : t) put(c);
-  }
-  void word(const SelectWord& w) { word(w, w.length()); }
-  void word(const SelectWord& w, int n) {
-    for (int i = 0; i < n; ++i) put(w.text[i]);
-  }
-  void put(char c) {
-    if (column >= 1 && column <= kOutputColumns) out.at(column) = c;
-    ++column;
-  }
-};
-
-void putAt(OutputLine& out, int column, char c) {
-  if (column >= 1 && column <= kOutputColumns) out.at(column) = c;
+// The SELECT layout writes through a ColumnCursor, words by their length.
+void putWord(ColumnCursor& to, const SelectWord& w, int n) {
+  to.text(std::string_view(w.text, static_cast<std::size_t>(n)));
 }
+void putWord(ColumnCursor& to, const SelectWord& w) { putWord(to, w, w.length()); }
 
 // How much of a word the first line writes: a quoted word ends at its
 // closing quote. (A shorter literal that a second SELECT or ASSIGN of the
@@ -348,7 +334,7 @@ enum Clause {
   kNominalKey, kActualKey, kReserve, kFileLimit, kTrackArea, kTrackLimit, kClauses,
 };
 
-void writeClause(Cursor& to, const SelectEntry& e, int clause) {
+void writeClause(ColumnCursor& to, const SelectEntry& e, int clause) {
   switch (clause) {
     case kOrganization:
       to.text("ORGANIZATION IS ");
@@ -359,7 +345,7 @@ void writeClause(Cursor& to, const SelectEntry& e, int clause) {
       break;
     case kFileStatus:
       to.text("FILE STATUS IS ");
-      to.word(e.fileStatus);
+      putWord(to, e.fileStatus);
       break;
     case kMultiple:
       to.text(e.multiple == 'R' ? "FOR MULTIPLE REEL" : "FOR MULTIPLE UNIT");
@@ -373,15 +359,15 @@ void writeClause(Cursor& to, const SelectEntry& e, int clause) {
       break;
     case kRecordKey:
       to.text("RECORD KEY IS ");
-      to.word(e.recordKey);
+      putWord(to, e.recordKey);
       break;
     case kNominalKey:
       to.text("NOMINAL KEY IS ");
-      to.word(e.nominalKey);
+      putWord(to, e.nominalKey);
       break;
     case kActualKey:
       to.text("ACTUAL KEY IS ");
-      to.word(e.actualKey);
+      putWord(to, e.actualKey);
       break;
     case kReserve:
       to.text("RESERVE ");
@@ -395,22 +381,22 @@ void writeClause(Cursor& to, const SelectEntry& e, int clause) {
     case kFileLimit:
       if (e.upperFileLimit.present()) {
         to.text("FILE-LIMITS ARE ");
-        to.word(e.fileLimit);
+        putWord(to, e.fileLimit);
         to.text(" THRU ");
-        to.word(e.upperFileLimit);
+        putWord(to, e.upperFileLimit);
       } else {
         to.text("FILE-LIMIT IS ");
-        to.word(e.fileLimit);
+        putWord(to, e.fileLimit);
       }
       break;
     case kTrackArea:
       to.text("TRACK-AREA IS ");
-      to.word(e.trackArea);
+      putWord(to, e.trackArea);
       to.text(" CHARACTERS");
       break;
     case kTrackLimit:
       to.text("TRACK-LIMIT IS ");
-      to.word(e.trackLimit);
+      putWord(to, e.trackLimit);
       to.text(e.trackLimit.length() == 1 && e.trackLimit.text[0] == '1' ? " TRACK" : " TRACKS");
       break;
     default:
@@ -538,7 +524,7 @@ void layOutExtended(IdentEnvContext& ctx, const SelectEntry& e, const bool (&pre
     scratch.clear();
     OutputLine& out = ctx.outputLine;
     std::swap(out, scratch);
-    Cursor to{out, 1};
+    ColumnCursor to{out, 1};
     writeClause(to, e, i);
     int end = textEnd(ctx);
     std::string text(out.text, static_cast<std::size_t>(end - 1));
@@ -574,25 +560,23 @@ void layOutSelectEntry(IdentEnvContext& ctx, const SelectEntry& e) {
   out.clear();
   const int nameColumn = e.optional ? 28 : 19;
   out.put(12, e.optional ? "SELECT OPTIONAL " : "SELECT ");
-  Cursor name{out, nameColumn};
-  name.word(e.fileName, firstLineLength(e.fileName, quote));
+  ColumnCursor name{out, nameColumn};
+  putWord(name, e.fileName, firstLineLength(e.fileName, quote));
   const int comma = separatorColumn(out, nameColumn, e.fileName, quote);
-  putAt(out, comma, ',');
-  Cursor assign{out, comma + 2};
+  out.putChar(comma, ',');
+  ColumnCursor assign{out, comma + 2};
   assign.text("ASSIGN TO ");
   const int assignColumn = assign.column;
-  assign.word(e.assignment, firstLineLength(e.assignment, quote));
-  putAt(out, separatorColumn(out, assignColumn, e.assignment, quote), laterFrom[0] ? ',' : '.');
+  putWord(assign, e.assignment, firstLineLength(e.assignment, quote));
+  out.putChar(separatorColumn(out, assignColumn, e.assignment, quote), laterFrom[0] ? ',' : '.');
   writeLine(ctx);
 
-  int column = 12;
+  ClauseLines lines(ctx, 12);
   for (int i = 0; i < kClauses; ++i) {
     if (!present[i]) continue;
-    column += 2;
     out.clear();
-    Cursor to{out, column};
+    ColumnCursor to{out, lines.nextLine()};
     writeClause(to, e, i);
-    putAt(out, textEnd(ctx), laterFrom[i + 1] ? ',' : '.');
-    writeLine(ctx);
+    lines.endLine(textEnd(ctx), laterFrom[i + 1]);
   }
 }

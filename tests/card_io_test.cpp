@@ -11,6 +11,7 @@
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "files/card_kinds.h"
+#include "files/clause_lines.h"
 #include "files/fixed_field.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
@@ -107,6 +108,36 @@ TEST(FixedField, BlankPaddedFieldOperations) {
   EXPECT_TRUE(fieldUnset(field));
   EXPECT_FALSE(fieldBlank(field));
   EXPECT_EQ(fieldText(field), " X");
+}
+
+// The one way of putting text at a column: nothing lands outside the line.
+TEST(ColumnPlacement, TextStaysInsideTheLine) {
+  CardImage card;
+  EXPECT_EQ(card.put(78, "ABCDE"), 83);  // the column after the text, cut or not
+  EXPECT_EQ(std::string(card.text + 77, 3), "ABC");
+  EXPECT_EQ(card.put(-1, "XYZ"), 2);     // before column 1: only Z lands
+  EXPECT_EQ(card.at(1), 'Z');
+  card.putChar(0, '!');
+  card.putChar(81, '!');
+  EXPECT_EQ(std::string(card.text, 80).find('!'), std::string::npos);
+  OutputLine line;
+  ColumnCursor to{line, 108};
+  to.text("1234");
+  EXPECT_EQ(to.column, 112);
+  EXPECT_EQ(std::string(line.text + 107, 3), "123");
+}
+
+TEST(ClauseLines, OneClausePerLineTwoColumnsFurtherEachWithItsSeparator) {
+  harness::RunSetup setup = setupWith({});
+  harness::RunOutcome outcome = harness::run(setup, [](RunContext& ctx) {
+    ctx.outputLine.put(8, "FD  F.");
+    writeLine(ctx);
+    ClauseLines lines(ctx, 12);
+    const char* clauses[] = {"FIRST", "SECOND", "THIRD"};
+    for (int i = 0; i < 3; ++i) lines.endLine(ctx.outputLine.put(lines.nextLine(), clauses[i]), i < 2);
+  });
+  EXPECT_EQ(outcome.output, (Lines{numbered(1, " FD  F."), numbered(2, "       FIRST,"),
+                                   numbered(3, "         SECOND,"), numbered(4, "           THIRD.")}));
 }
 
 TEST(LineReader, BlankLinesAreDroppedUnlessKept) {
