@@ -233,8 +233,10 @@ class ClauseScan {
     d_.copyName[1] = 'R';
     int thru = t_.wordStart(q);
     if (!t_.matches(thru, "THRU ")) return q;
+    // THRU at the very end of the entry still sets the marker; its name
+    // stays blank.
     int name = t_.wordStart(thru + 5);
-    if (name >= t_.end()) return thru + 5;
+    if (rest_ && name >= t_.end()) return thru + 5;
     d_.copyName[2] = 'T';
     return t_.storeWord(name, d_.keyName, 30);
   }
@@ -367,8 +369,10 @@ class ClauseScan {
     if (!fieldUnset(d_.keyOrder)) return -1;
     for (const Form& form : kKeyForms) {
       if (!t_.matches(p, form.text)) continue;
+      // A KEY form at the very end of the entry keeps its order code with
+      // an empty key name.
       int w = t_.wordStart(p + length(form.text));
-      if (w >= t_.end()) return w;
+      if (rest_ && w >= t_.end()) return w;
       d_.keyOrder[0] = form.code;
       return t_.storeWord(w, d_.keyName, 30);
     }

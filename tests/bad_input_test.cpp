@@ -270,7 +270,7 @@ TEST(BadInput, DataEntryPastTheEntryBufferIsFatalL) {
     Case c;
     std::vector<std::string> lines = {card("       IDENTIFICATION DIVISION."), card("       DATA DIVISION."),
                                       card("       WORKING-STORAGE SECTION."), card("       01  BIG-ENTRY")};
-    for (int i = 0; i < 200; ++i) lines.push_back(card("           VALUE-WORD-" + std::string(40, 'A' + i % 26)));
+    for (int i = 0; i < 200; ++i) lines.push_back(card("           VALUE-WORD-" + std::string(40, static_cast<char>('A' + i % 26))));
     lines.push_back(card("       PROCEDURE DIVISION."));
     std::string source = crlfLines(lines);
     e2e::writeFile(c.dir.file("IN.CBL"), source);

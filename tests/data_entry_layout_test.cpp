@@ -122,6 +122,12 @@ TEST(DataEntryLayout, ValueFormAtTheEndOfTheEntryIsWritten) {
   EXPECT_EQ(layout({"05 A VALUE"}), Lines{at({{17, "05"}, {20, "A"}, {41, "VALUE  ."}})});
 }
 
+TEST(DataEntryLayout, KeyOrThruAtTheEndOfTheEntryIsWrittenWithoutItsName) {
+  EXPECT_EQ(layout({"05 T OCCURS 3 ASCENDING KEY"}),
+            (Lines{at({{17, "05"}, {20, "T"}, {41, "OCCURS 3 TIMES,"}}), at({{41, "ASCENDING KEY IS ."}})}));
+  EXPECT_EQ(layout({"66 B RENAMES C THRU"}), Lines{at({{29, "66"}, {32, "B RENAMES C THRU ."}})});
+}
+
 TEST(DataEntryLayout, PictureStringThatWouldReachColumn71MovesAlone) {
   std::string name(30, 'R');
   EXPECT_EQ(layout({"01 " + name + " PIC X(5)X(5)X(5)XXXXXXXX"}),

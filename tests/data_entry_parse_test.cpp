@@ -147,6 +147,12 @@ TEST(DataEntryParse, FieldsOfEachEntry) {
        {{"level", "05"}, {"name", "A"}, {"picture", "X(5)"}, {"flag", "A"}, {"kind", "N"}}},
       {"05 A PIC X VALUE IS ZERO",
        {{"level", "05"}, {"name", "A"}, {"picture", "X"}, {"kind", "N"}, {"value", "ZERO"}}},
+      // A KEY form or THRU at the very end of the entry: the order code or
+      // the THRU marker is kept, with an empty name.
+      {"05 T OCCURS 3 ASCENDING KEY",
+       {{"level", "05"}, {"name", "T"}, {"occurs", "3"}, {"order", "A"}}},
+      {"05 T OCCURS 3 DESCENDING", {{"level", "05"}, {"name", "T"}, {"occurs", "3"}, {"order", "D"}}},
+      {"66 B RENAMES C THRU", {{"level", "66"}, {"name", "B"}, {"object", "C"}, {"copy", " RT"}}},
       {"88 ALL-ON VALUE ALL 'Y'",
        {{"level", "88"}, {"name", "ALL-ON"}, {"flag", "A"}, {"kind", "L"}, {"value", "'Y'"}}},
       {"PIC X(3)", {{"name", "FILLER"}, {"picture", "X(3)"}}},

@@ -248,6 +248,6 @@ TEST(OutputStabilityQueue, HostStepsSeeTheSameFilesWithAndWithoutRoom) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneratedAndSmallPrograms, OutputStability, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<StabilityCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<StabilityCase>& test) { return test.param.name; });
 
 }  // namespace
