@@ -57,7 +57,6 @@ void writeErrorBlock(ProcedureContext& ctx) {
 void addRecordText(ProcedureContext& ctx) {
   const char* record = ctx.workRecord.text;
   int start = kRecordText;
-  const int end = kRecordText + kTextFieldLength;
   ProcedureState& ps = ctx.procedure;
   if (ps.statementLength == 0) ps.literalOpen = false;
   if (record[kRecordIndicator] == '-') {
@@ -73,24 +72,21 @@ void addRecordText(ProcedureContext& ctx) {
     // not run into the first word of the next line.
     appendCharacter(ctx, ' ');
   }
+  // The end marks that fill the field after the line's text are no text;
+  // a 0xFC byte among the text is a character of the line like any other.
+  int end = kRecordText + kTextFieldLength;
+  while (end > start && record[end - 1] == kEndMark) --end;
+  const int run = end - start;
   char last = 0;
-  int i = start;
-  while (i < end) {
-    // The run of characters up to the next end mark goes in at once when it
-    // leaves the buffer below its limit, else one by one, so that the limit
-    // is met exactly where it is reached.
-    const void* mark = std::memchr(record + i, static_cast<unsigned char>(kEndMark), static_cast<std::size_t>(end - i));
-    const int runEnd = mark ? static_cast<int>(static_cast<const char*>(mark) - record) : end;
-    const int run = runEnd - i;
-    if (run > 0) {
-      if (ps.statementLength + run < kStatementLimit) {
-        appendText(ctx, record + i, run);
-      } else {
-        for (int k = i; k < runEnd; ++k) appendCharacter(ctx, record[k]);
-      }
-      last = record[runEnd - 1];
+  if (run > 0) {
+    // The text goes in at once when it leaves the buffer below its limit,
+    // else one by one, so that the limit is met exactly where it is reached.
+    if (ps.statementLength + run < kStatementLimit) {
+      appendText(ctx, record + start, run);
+    } else {
+      for (int k = start; k < end; ++k) appendCharacter(ctx, record[k]);
     }
-    i = runEnd + 1;  // past the end mark
+    last = record[end - 1];
   }
   ps.textPending = true;
   // A period in column 72 still ends its sentence.

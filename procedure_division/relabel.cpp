@@ -6,7 +6,6 @@
 #include "files/extended_lines.h"
 #include "procedure_division/paragraph_references.h"
 #include "procedure_division/paragraph_table.h"
-#include "procedure_division/work_record.h"
 #include "procedure_division/procedure_context.h"
 
 void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral) {
@@ -15,23 +14,20 @@ void normaliseAppend(const char* text, int length, char quoteChar, char* out, in
   while (i < length) {
     const char c = text[i];
     if (inLiteral) {
-      // A literal stays as it stands but for its end marks.
+      // A literal stays as it stands.
       ++i;
-      if (c == kEndMark) continue;
       out[w++] = c;
       if (c == quoteChar) inLiteral = false;
-    } else if (c == kEndMark) {
-      ++i;
     } else if (c == ' ') {
-      // One blank, and none at the start; the blanks and end marks that
-      // follow are all left out.
+      // One blank, and none at the start; the blanks that follow are all
+      // left out.
       if (w > 0 && out[w - 1] != ' ') out[w++] = ' ';
       for (++i; length - i >= 8; i += 8) {
         std::uint64_t eight;
         std::memcpy(&eight, text + i, 8);
         if (eight != 0x2020202020202020ull) break;
       }
-      while (i < length && (text[i] == ' ' || text[i] == kEndMark)) ++i;
+      while (i < length && text[i] == ' ') ++i;
     } else {
       out[w++] = c;
       ++i;
@@ -39,7 +35,7 @@ void normaliseAppend(const char* text, int length, char quoteChar, char* out, in
         inLiteral = true;
       } else {
         // The run of characters that stay as they are.
-        while (i < length && text[i] != ' ' && text[i] != quoteChar && text[i] != kEndMark) out[w++] = text[i++];
+        while (i < length && text[i] != ' ' && text[i] != quoteChar) out[w++] = text[i++];
       }
     }
   }

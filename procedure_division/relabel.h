@@ -5,8 +5,9 @@
 
 struct ProcedureContext;
 
-// Drops leading blanks and end marks, leaves out every end mark and, outside
-// literals (delimited by quoteChar), every blank that follows a blank.
+// Drops leading blanks and, outside literals (delimited by quoteChar), every
+// blank that follows a blank. The text holds no end marks (pass 2 leaves
+// them out of the statement text): every other byte is kept, 0xFC included.
 // Returns the length written to out (at most length).
 int normaliseStatementText(const char* text, int length, char quoteChar, char* out);
 // The same normalisation fed piece by piece: out[0..written) and inLiteral

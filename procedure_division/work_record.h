@@ -2,9 +2,10 @@
 // writes to the work file and pass 2 reads back.
 //
 // Layout: position 1 record type ('2'..'7'), 2 indicator, 3-10 label (type 3),
-// 11-75 text. Text positions that carry no source text hold endMark (0xFC),
-// which pass 2 ignores wherever it stands. The work file always ends with one
-// type 7 record.
+// 11-75 text. The text positions after the text of a statement line (types
+// 3 and 4) hold endMark (0xFC), which pass 2 leaves out; a 0xFC byte before
+// them is a character of the line. The work file always ends with one type 7
+// record.
 //
 // putWorkRecord writes ctx.workRecord as one record of the work file
 // (FILE2); getWorkRecord reads the next one into it, blank-padded, and at

@@ -75,18 +75,18 @@ std::string name(int i) {
 
 }  // namespace
 
-TEST(Normalise, BlanksShrinkOutsideLiteralsAndEndMarksVanish) {
+TEST(Normalise, BlanksShrinkOutsideLiteralsAndOtherBytesStay) {
   const std::string mark(1, kEndMark);
   struct Case {
     std::string in, out;
   } cases[] = {
       {"   MOVE   A  TO B.  ", "MOVE A TO B. "},
-      {mark + mark + "  X" + mark + mark + "  Y", "X Y"},
+      {"  X  " + mark + mark + "  Y" + mark, "X " + mark + mark + " Y" + mark},  // 0xFC is text here
       {"DISPLAY 'A   B'   C", "DISPLAY 'A   B' C"},
       {"DISPLAY 'IT''S  X'  Y", "DISPLAY 'IT''S  X' Y"},
       {"DISPLAY 'OPEN   TO THE END", "DISPLAY 'OPEN   TO THE END"},
       {"     ", ""},
-      {mark + mark + mark, ""},
+      {mark + mark + mark, mark + mark + mark},
   };
   Context c(Variant::Zr611);
   for (const Case& k : cases) {

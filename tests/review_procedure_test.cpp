@@ -183,3 +183,21 @@ TEST(ReviewPassOne, ColumnsEmptiedByTheMoveToColumn8AreNoText) {
                                  at8(10, "END-OF-SOURCE-LISTING."),
                              }));
 }
+
+// Byte 0xFC, the filler of the work records' text, is also an ordinary
+// character of a source line (a letter in some code pages): in statement
+// text it is kept like any other byte, inside literals and outside them.
+TEST(ReviewPassTwo, TheFillerByteInStatementTextIsText) {
+  const std::string u = "\xFC";
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION."), src("P1."), src("    DISPLAY 'M" + u + "LLER' M" + u + "X"),
+              src("    " + u + "BER " + u + u + "."), src("    STOP RUN.")};
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 0);
+  expectLines(result.output, withOpening({
+                                 at8(5, "TAG001. DISPLAY 'M" + u + "LLER' M" + u + "X " + u + "BER " + u + u + "."),
+                                 at12(6, "STOP RUN."),
+                                 out(7),
+                                 at8(8, "END-OF-SOURCE-LISTING."),
+                             }));
+}
