@@ -4,6 +4,7 @@
 
 #include "files/extended_lines.h"
 
+#include "procedure_division/program_labels.h"
 #include "procedure_division/relabel.h"
 #include "procedure_division/statement_layout.h"
 #include "procedure_division/work_record.h"
@@ -175,6 +176,10 @@ Stage layoutProcedureDivision(ProcedureContext& ctx) {
   layOutStatements(ctx);
   // The extended dialect's pass 1 stops before the end of the input where
   // a further program begins.
-  if (isExtended(ctx.options) && !ctx.endOfInput) return Stage::NextProgram;
+  if (isExtended(ctx.options) && !ctx.endOfInput) {
+    ctx.files.CLOSE(2);
+    keepProgramLabels(ctx);
+    return Stage::NextProgram;
+  }
   return Stage::End;
 }

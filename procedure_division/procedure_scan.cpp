@@ -264,7 +264,11 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   writeLine(ctx);
   copyCard(ctx);
 
+  // A further program of the source: the work file of the one before is
+  // erased, to be created anew.
+  if (isExtended(ctx.options) && ctx.procedure.programs.programsScanned > 0) ctx.files.DELETE(2);
   ctx.files.OPEN(2, 'N');
+  if (isExtended(ctx.options)) beginProgramLabels(ctx);
   if (!ctx.is612()) clearParagraphTable611(ctx.paragraphs);
   ctx.paragraphs.used = 0;
   ctx.paragraphs.nameSetBuilt = false;  // names are registered again

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "procedure_division/paragraph_references.h"
+#include "procedure_division/program_labels.h"
 
 constexpr int kStatementLimit = 10000;
 // Worst case of relabelling: "A A A ..." grows 7/2; plus the leading blanks.
@@ -21,6 +22,8 @@ struct ProcedureState {
   bool noteParagraph = false;  // ... up to the next line with text in column 8
   // Extended dialect: sections and registrations, for the references.
   ParagraphReferences references;
+  // Extended dialect: the labels of the programs of one source file.
+  ProgramLabels programs;
 
   // Pass 2.
   bool textPending = false;

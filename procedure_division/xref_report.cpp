@@ -4,6 +4,7 @@
 
 #include "procedure_division/paragraph_table.h"
 #include "procedure_division/procedure_context.h"
+#include "procedure_division/program_labels.h"
 
 namespace {
 
@@ -16,18 +17,24 @@ void writeXrefReport(ProcedureContext& ctx) {
   RecordFiles& files = ctx.files;
   char area[80];
   char label[6];
-  const int used = usedParagraphs(ctx);
+  // One block per program of the source (several only in the extended
+  // dialect), each as the report of that program alone.
+  const int programs = reportPrograms(ctx);
 
   // The name-ordered half goes over the work file, from its start.
   files.OPEN(2, 'O');
   std::memset(area, ' ', sizeof area);
-  for (int i = 0; i < used; ++i) {
-    const ParagraphEntry& entry = ctx.paragraphs.entries[i];
-    std::memcpy(area, entry.bytes, kParagraphNameLength);
-    area[7] = ' ';
-    labelText(ctx, entry, label);
-    std::memcpy(area + 8, label, 6);
-    files.PUT(2, area, kXrefEntryLength);
+  for (int program = 0; program < programs; ++program) {
+    loadProgramLabels(ctx, program);
+    const int used = usedParagraphs(ctx);
+    for (int i = 0; i < used; ++i) {
+      const ParagraphEntry& entry = ctx.paragraphs.entries[i];
+      std::memcpy(area, entry.bytes, kParagraphNameLength);
+      area[7] = ' ';
+      labelText(ctx, entry, label);
+      std::memcpy(area + 8, label, 6);
+      files.PUT(2, area, kXrefEntryLength);
+    }
   }
   files.CLOSE(2);
   files.OPEN(2, 'O');
@@ -40,19 +47,23 @@ void writeXrefReport(ProcedureContext& ctx) {
   if (answer[0] != '#') {
     files.DSNAME(1, std::string_view(answer, 15));
     files.OPEN(1, 'N');
-    sortParagraphsByLabel(ctx);
     char status = ' ';
-    for (int i = 0; i < used; ++i) {
-      const ParagraphEntry& entry = ctx.paragraphs.entries[i];
-      std::memset(area, ' ', sizeof area);
-      if (status != 'E') {
-        files.GET(2, area, kXrefEntryLength, status);
-        if (status == 'E') std::memset(area, ' ', kXrefEntryLength);
+    for (int program = 0; program < programs; ++program) {
+      loadProgramLabels(ctx, program);
+      const int used = usedParagraphs(ctx);
+      sortParagraphsByLabel(ctx);
+      for (int i = 0; i < used; ++i) {
+        const ParagraphEntry& entry = ctx.paragraphs.entries[i];
+        std::memset(area, ' ', sizeof area);
+        if (status != 'E') {
+          files.GET(2, area, kXrefEntryLength, status);
+          if (status == 'E') std::memset(area, ' ', kXrefEntryLength);
+        }
+        labelText(ctx, entry, label);
+        std::memcpy(area + 18, label, 6);
+        std::memcpy(area + 25, entry.bytes, kParagraphNameLength);
+        files.PUT(1, area, kReportLineLength);
       }
-      labelText(ctx, entry, label);
-      std::memcpy(area + 18, label, 6);
-      std::memcpy(area + 25, entry.bytes, kParagraphNameLength);
-      files.PUT(1, area, kReportLineLength);
     }
     files.CLOSE(1);
   }

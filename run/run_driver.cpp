@@ -113,13 +113,24 @@ Stage nextProgram(RunContext& ctx) {
   for (;;) {
     if (!inHand) {
       readCard(ctx);
-      if (ctx.endOfInput) return Stage::End;
+      if (ctx.endOfInput) {
+        ctx.procedure.programs.endedByEndProgram = true;
+        return Stage::End;
+      }
     }
     inHand = false;
     const CardImage& card = ctx.currentCard;
+    // The end line of an earlier run, wherever it stands, as pass 1 drops it.
+    if (card.has(8, "END-OF-SOURCE-LISTING.")) continue;
     if (card.at(7) == ' ' && isIdentificationHeader(card)) {
+      if (ctx.options.procedureDivisionOnly) {
+        // Its divisions are copied as the first program's were.
+        copyCard(ctx);
+        return Stage::BeforeProcedure;
+      }
       writeLine(ctx);
       ctx.identificationWritten = false;
+      ctx.data = DataDivisionState{};
       ctx.identEnv.identification.clear();
       std::memcpy(ctx.identEnv.identification.programId, ctx.options.programName,
                   sizeof ctx.identEnv.identification.programId);
@@ -190,6 +201,7 @@ RunEnding endOf(RunContext& ctx, const std::function<void(RunContext&)>& body) {
 void finishRun(RunContext& ctx) {
   writeLine(ctx);
   ctx.outputLine.put(8, "END-OF-SOURCE-LISTING.");
+  if (ctx.procedure.programs.endedByEndProgram) ctx.outputLine.at(7) = '*';
   writeLine(ctx);
   if (ctx.files.isOpen(kWorkFile)) ctx.files.CLOSE(kWorkFile);
   if (ctx.errorsFlagged || ctx.options.xrefAnswer != 'Y') ctx.files.DELETE(kWorkFile);

@@ -239,4 +239,101 @@ TEST_F(ExtendedProcedure, QualifiedReferenceTakesTheLabelOfTheParagraphInTheName
   }
 }
 
+// OUTER holds INNER (nested, with its own divisions); LAST follows OUTER.
+// Every program names its paragraphs alike and ends with END PROGRAM.
+const std::vector<std::string> kSeveralPrograms = {
+    "* OUTER holds INNER; LAST follows",
+    " IDENTIFICATION DIVISION.",
+    " PROGRAM-ID. OUTER.",
+    " ENVIRONMENT DIVISION.",
+    " CONFIGURATION SECTION.",
+    " SOURCE-COMPUTER. X86.",
+    " DATA DIVISION.",
+    " WORKING-STORAGE SECTION.",
+    " 01  COUNTER PIC 9(3) VALUE 0.",
+    " PROCEDURE DIVISION.",
+    " MAIN.",
+    "     PERFORM STEP.",
+    "     CALL 'INNER'.",
+    "     CALL 'LAST'.",
+    "     DISPLAY 'OUTER ' COUNTER.",
+    "     STOP RUN.",
+    " STEP.",
+    "     ADD 1 TO COUNTER.",
+    " IDENTIFICATION DIVISION.",
+    " PROGRAM-ID. INNER.",
+    " DATA DIVISION.",
+    " WORKING-STORAGE SECTION.",
+    " 01  COUNTER PIC 9(3) VALUE 10.",
+    " PROCEDURE DIVISION.",
+    " BEGIN.",
+    "     PERFORM STEP.",
+    "     DISPLAY 'INNER ' COUNTER.",
+    "     GOBACK.",
+    " STEP.",
+    "     ADD 2 TO COUNTER.",
+    " END PROGRAM INNER.",
+    " END PROGRAM OUTER.",
+    "* the next program",
+    " IDENTIFICATION DIVISION.",
+    " PROGRAM-ID. LAST.",
+    " PROCEDURE DIVISION.",
+    " ALONE.",
+    "     PERFORM TWICE 2 TIMES.",
+    "     GOBACK.",
+    " TWICE.",
+    "     DISPLAY 'LAST'.",
+    " END PROGRAM LAST.",
+};
+
+TEST_F(ExtendedProcedure, SeveralProgramsAreReformattedEachWithLabelsOfItsOwn) {
+  for (bool procedureOnly : {false, true}) {
+    SCOPED_TRACE(procedureOnly ? "Procedure Division only" : "whole program");
+    Reformatted run = reformatLines(kSeveralPrograms, Dialect::Extended, procedureOnly, 'Y');
+    ASSERT_EQ(run.result.end, engine::RunEnd::Finished);
+    ASSERT_TRUE(run.result.xrefWritten);
+    expectHolds(procedureText(run.lines, 1), {"PROCEDURE DIVISION. TAG001. PERFORM TAG002. CALL 'INNER'.",
+                                              "TAG002. ADD 1 TO COUNTER. IDENTIFICATION DIVISION."});
+    expectHolds(procedureText(run.lines, 2), {"PROCEDURE DIVISION. TAG001. PERFORM TAG002. DISPLAY 'INNER '",
+                                              "TAG002. ADD 2 TO COUNTER. END PROGRAM INNER. END PROGRAM OUTER."});
+    expectHolds(procedureText(run.lines, 3), {"PROCEDURE DIVISION. TAG001. PERFORM TAG002 2 TIMES. GOBACK.",
+                                              "TAG002. DISPLAY 'LAST'. END PROGRAM LAST."});
+    // No paragraph may follow END PROGRAM: the end line is a comment line.
+    ASSERT_FALSE(run.lines.empty());
+    EXPECT_EQ(run.lines.back().substr(6, 24), "*END-OF-SOURCE-LISTING. ");
+    // One block per program, each the report of that program alone.
+    EXPECT_EQ(e2e::outputLines(e2e::readFile("XREF.TXT")),
+              (std::vector<std::string>{"MAIN    TAG001    TAG001 MAIN   ", "STEP    TAG002    TAG002 STEP   ",
+                                        "BEGIN   TAG001    TAG001 BEGIN  ", "STEP    TAG002    TAG002 STEP   ",
+                                        "ALONE   TAG001    TAG001 ALONE  ", "TWICE   TAG002    TAG002 TWICE  "}));
+    if (!procedureOnly) {
+      // A second pass over the output changes nothing.
+      std::string first = e2e::readFile("OUT.CBL");
+      std::rename("OUT.CBL", "FIRST.CBL");
+      RunOptions again;
+      std::memcpy(again.programName, "EXTPROC ", 8);
+      RunOptions::setName(again.inputFileName, "FIRST.CBL");
+      RunOptions::setName(again.outputFileName, "OUT.CBL");
+      RunOptions::setName(again.workFileName, "WORK.WRK");
+      again.dialect = Dialect::Extended;
+      ASSERT_EQ(engine::reformat(again, Variant::Zr611, posixFileSystem()).end, engine::RunEnd::Finished);
+      EXPECT_EQ(e2e::readFile("OUT.CBL"), first);
+    }
+    if (!haveCobc()) continue;
+    expectSameRun(procedureOnly ? "Procedure Division only" : "whole program");
+  }
+}
+
+TEST_F(ExtendedProcedure, SeveralProgramsTakeTheLabelsFileFromItsFirstCodeEach) {
+  e2e::writeFile("LABELS.VRT", e2e::crlfLines({"AAZZ"}));
+  Reformatted run = reformatLines(kSeveralPrograms, Dialect::Extended, false, 'Y', Variant::Zr612);
+  ASSERT_EQ(run.result.end, engine::RunEnd::Finished);
+  for (int program = 1; program <= 3; ++program)
+    expectHolds(procedureText(run.lines, program), {"PROCEDURE DIVISION. AA. PERFORM ZZ"});
+  EXPECT_EQ(e2e::outputLines(e2e::readFile("XREF.TXT")),
+            (std::vector<std::string>{"MAIN    AA        AA     MAIN   ", "STEP    ZZ        ZZ     STEP   ",
+                                      "BEGIN   AA        AA     BEGIN  ", "STEP    ZZ        ZZ     STEP   ",
+                                      "ALONE   AA        AA     ALONE  ", "TWICE   ZZ        ZZ     TWICE  "}));
+}
+
 }  // namespace
