@@ -1,6 +1,5 @@
 #include "files/indent_table.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -33,6 +32,20 @@ bool matches(const IndentSlot& slot, const char* text, int available) {
     if (ch != slot.key[i]) return false;
   }
   return true;
+}
+
+// The rest of the match from position `from` on.
+bool matchesFrom(const IndentSlot& slot, const char* text, int available, int from) {
+  int length = comparedLength(slot);
+  for (int i = from; i < length; ++i) {
+    char ch = i < available ? text[i] : ' ';
+    if (ch != slot.key[i]) return false;
+  }
+  return true;
+}
+
+int pairRangeSlot(std::uint16_t key) {
+  return static_cast<int>((key * 2654435761u) >> 23) & (IndentTable::kPairRangeSlots - 1);
 }
 
 void take(const IndentSlot& slot, IndentLookup& result) {
@@ -92,6 +105,26 @@ void buildIndentIndex(IndentTable& table) {
     table.pairKey[at] = key;
     table.pairSlot[at] = static_cast<std::uint8_t>(i);
   }
+  for (auto& range : table.pairRanges) range = IndentTable::PairRange{0, 0, 0};
+  for (int at = 0; at < table.pairCount; ++at) {
+    const IndentSlot& slot = table.slots[table.pairSlot[at]];
+    const int length = comparedLength(slot);
+    unsigned char head[8];
+    unsigned char mask[8];
+    for (int i = 0; i < 8; ++i) {
+      mask[i] = i < length ? 0xFF : 0x00;
+      head[i] = static_cast<unsigned char>(slot.key[i]) & mask[i];
+    }
+    std::memcpy(&table.pairHead[at], head, 8);
+    std::memcpy(&table.pairHeadMask[at], mask, 8);
+    if (at > 0 && table.pairKey[at - 1] == table.pairKey[at]) continue;
+    int end = at + 1;
+    while (end < table.pairCount && table.pairKey[end] == table.pairKey[at]) ++end;
+    int r = pairRangeSlot(table.pairKey[at]);
+    while (table.pairRanges[r].begin != table.pairRanges[r].end) r = (r + 1) & (IndentTable::kPairRangeSlots - 1);
+    table.pairRanges[r] = IndentTable::PairRange{table.pairKey[at], static_cast<std::uint16_t>(at),
+                                                 static_cast<std::uint16_t>(end)};
+  }
   table.indexed = true;
 }
 
@@ -131,19 +164,30 @@ void findIndentEntry(const IndentTable& table, const char* text, int available, 
     // An entry comparing one character matches whenever the first does; an
     // earlier entry of the pair's list may still come before it.
     int best = table.firstSingle[first];
-    const std::uint16_t* begin = table.pairKey + table.firstOfCharacter[first];
-    const std::uint16_t* end = table.pairKey + table.firstOfCharacter[first + 1];
-    // The first two characters are equal on this list; the third, read once,
-    // rules most entries out before the whole key is compared.
-    const char third = available > 2 ? text[2] : ' ';
-    for (const std::uint16_t* at = std::lower_bound(begin, end, key); at != end && *at == key; ++at) {
-      int slot = table.pairSlot[at - table.pairKey];
-      if (slot > best) break;
-      const IndentSlot& entry = table.slots[slot];
-      if (comparedLength(entry) > 2 && entry.key[2] != third) continue;
-      if (matches(entry, text, available)) {
-        best = slot;
+    const IndentTable::PairRange* range = nullptr;
+    for (int r = pairRangeSlot(key); table.pairRanges[r].begin != table.pairRanges[r].end;
+         r = (r + 1) & (IndentTable::kPairRangeSlots - 1)) {
+      if (table.pairRanges[r].key == key) {
+        range = &table.pairRanges[r];
         break;
+      }
+    }
+    if (range) {
+      // The text's first 8 characters, blanks beyond it: the entries of the
+      // pair that they rule out are passed over at once.
+      unsigned char bytes[8];
+      for (int i = 0; i < 8; ++i) bytes[i] = i < available ? static_cast<unsigned char>(text[i]) : ' ';
+      std::uint64_t head;
+      std::memcpy(&head, bytes, 8);
+      for (int at = range->begin; at < range->end; ++at) {
+        int slot = table.pairSlot[at];
+        if (slot > best) break;
+        if (((head & table.pairHeadMask[at]) ^ table.pairHead[at]) != 0) continue;
+        const IndentSlot& entry = table.slots[slot];
+        if (comparedLength(entry) <= 8 || matchesFrom(entry, text, available, 8)) {
+          best = slot;
+          break;
+        }
       }
     }
     if (best < kIndentSlots) take(table.slots[best], result);

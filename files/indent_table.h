@@ -40,6 +40,19 @@ struct IndentTable {
   std::uint8_t pairSlot[kIndentSlots];
   std::uint16_t firstSingle[256];       // slot number, or kIndentSlots when none
   bool beginsKey[256];                  // some entry's key begins with byte c
+  // For each pair entry (in pairKey order): its first 8 key bytes and a mask
+  // of those it compares, so that one test on 8 bytes of text rules out
+  // most entries.
+  std::uint64_t pairHead[kIndentSlots];
+  std::uint64_t pairHeadMask[kIndentSlots];
+  // Where each pair's entries stand in pairKey: a hash table on the pair.
+  struct PairRange {
+    std::uint16_t key;
+    std::uint16_t begin;
+    std::uint16_t end;  // begin == end: an empty slot
+  };
+  static constexpr int kPairRangeSlots = 512;
+  PairRange pairRanges[kPairRangeSlots];
 };
 
 // False when no entry of an indexed table can match text that begins with c,

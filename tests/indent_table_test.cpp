@@ -158,38 +158,63 @@ TEST_F(IndentTableTest, MissingFileEndsInTheRecordLayer) {
   }
 }
 
-// The bucketed lookup gives what a plain search in file order gives.
+// The bucketed lookup gives what a plain search in file order gives, with
+// short keys and with keys that compare past the first eight characters.
 TEST(IndentLookupIndex, SameAnswersAsTheSearchInFileOrder) {
   std::mt19937 random(611);
   const char alphabet[] = " ABE-.";
+  auto pick = [&] { return alphabet[random() % (sizeof alphabet - 1)]; };
   auto word = [&](int length) {
     std::string s;
-    for (int i = 0; i < length; ++i) s += alphabet[random() % (sizeof alphabet - 1)];
+    for (int i = 0; i < length; ++i) s += pick();
     return s;
   };
-  IndentTable indexed;
-  std::memset(indexed.slots, 0xFF, sizeof indexed.slots);
-  for (int i = 0; i < 200; ++i) {
-    IndentSlot& slot = indexed.slots[i];
-    std::string key = word(20);
-    std::memcpy(slot.key, key.data(), 20);
-    slot.code = static_cast<char>('0' + i % 10);
-    slot.keyLength = static_cast<std::uint8_t>(random() % 6);
-  }
-  IndentTable plain = indexed;
-  plain.indexed = false;
-  buildIndentIndex(indexed);
-  for (int i = 0; i < 20000; ++i) {
-    std::string text = word(static_cast<int>(random() % 6));
-    IndentLookup a, b;
-    a.code = b.code = '?';
-    findIndentEntry(indexed, text.data(), static_cast<int>(text.size()), a);
-    findIndentEntry(plain, text.data(), static_cast<int>(text.size()), b);
-    ASSERT_EQ(a.found, b.found) << "'" << text << "'";
-    ASSERT_EQ(a.code, b.code) << "'" << text << "'";
-    ASSERT_EQ(a.keyLength, b.keyLength) << "'" << text << "'";
-    if (b.found) {
-      ASSERT_TRUE(mayBeginKey(indexed, text.empty() ? ' ' : text[0])) << "'" << text << "'";
+  struct Shape {
+    unsigned keyLengths;  // key lengths 0 .. keyLengths-1
+    unsigned textLengths;
+    int distinct;         // leading key characters that vary; the rest mostly as in one key
+  } shapes[] = {{6, 6, 20}, {23, 24, 3}};
+  for (const Shape& shape : shapes) {
+    IndentTable indexed;
+    std::memset(indexed.slots, 0xFF, sizeof indexed.slots);
+    const std::string base = word(20);
+    for (int i = 0; i < 200; ++i) {
+      IndentSlot& slot = indexed.slots[i];
+      std::string key = base;
+      for (int k = 0; k < 20; ++k)
+        if (k < shape.distinct || random() % 8 == 0) key[k] = pick();
+      std::memcpy(slot.key, key.data(), 20);
+      slot.code = static_cast<char>('0' + i % 10);
+      slot.keyLength = static_cast<std::uint8_t>(random() % shape.keyLengths);
+    }
+    IndentTable plain = indexed;
+    plain.indexed = false;
+    buildIndentIndex(indexed);
+    int found = 0;
+    int foundLong = 0;  // matches that compare more than 8 characters
+    for (int i = 0; i < 20000; ++i) {
+      std::string text = word(static_cast<int>(random() % shape.textLengths));
+      if (i % 2 == 0) {
+        // A text that begins as a key does, to reach the longer compares.
+        const IndentSlot& slot = indexed.slots[random() % 200];
+        text = std::string(slot.key, random() % 21) + text;
+      }
+      IndentLookup a, b;
+      a.code = b.code = '?';
+      findIndentEntry(indexed, text.data(), static_cast<int>(text.size()), a);
+      findIndentEntry(plain, text.data(), static_cast<int>(text.size()), b);
+      ASSERT_EQ(a.found, b.found) << "'" << text << "'";
+      ASSERT_EQ(a.code, b.code) << "'" << text << "'";
+      ASSERT_EQ(a.keyLength, b.keyLength) << "'" << text << "'";
+      if (b.found) {
+        ++found;
+        if (a.keyLength > 8) ++foundLong;
+        ASSERT_TRUE(mayBeginKey(indexed, text.empty() ? ' ' : text[0])) << "'" << text << "'";
+      }
+    }
+    EXPECT_GT(found, 2000);
+    if (shape.keyLengths > 9) {
+      EXPECT_GT(foundLong, 200);
     }
   }
 }
