@@ -47,14 +47,20 @@ void copyColumns(ProcedureContext& ctx, int first, int at) {
 // reader's move to column 8 emptied at the line's end are no text of the
 // line either: they are end marks too, so that a literal running to the
 // line's end joins its continuation without them.
-void putStatementRecord(ProcedureContext& ctx, char type, char indicator) {
+void putStatementRecord(ProcedureContext& ctx, char type, char indicator, int firstColumn = 12) {
   ctx.workRecord.text[kRecordType] = type;
   ctx.workRecord.text[kRecordIndicator] = indicator;
-  copyColumns(ctx, 12, 0);
-  const int emptied = ctx.shiftedColumns < 61 ? ctx.shiftedColumns : 61;
-  std::memset(ctx.workRecord.text + kRecordText + 61 - emptied, kEndMark, 4 + emptied);
+  copyColumns(ctx, firstColumn, 0);
+  const int width = kLastTextColumn - firstColumn + 1;
+  const int emptied = ctx.shiftedColumns < width ? ctx.shiftedColumns : width;
+  std::memset(ctx.workRecord.text + kRecordText + width - emptied, kEndMark, kTextFieldLength - width + emptied);
   putRecord(ctx);
 }
+
+// The statement text left on a header line once its name is blanked starts
+// in column 12, or in column 9 when text follows a short name in columns
+// 9-11: that text is a statement of the paragraph too.
+int statementStart(const CardImage& card) { return card.blank(9, 11) ? 12 : 9; }
 
 // Type 5 or 6 with columns 8-72.
 void putLineRecord(ProcedureContext& ctx, char type, char indicator) {
@@ -97,7 +103,8 @@ void keepHeaderName(ProcedureContext& ctx, int count) {
   putRecord(ctx);
   ctx.procedure.headerSeen = true;
   std::memset(&card.at(8), ' ', count);
-  if (!card.blank(12, kLastTextColumn)) putStatementRecord(ctx, kStatementRecord, card.at(7));
+  const int first = statementStart(card);
+  if (!card.blank(first, kLastTextColumn)) putStatementRecord(ctx, kStatementRecord, card.at(7), first);
 }
 
 // END DECLARATIVES., END PROGRAM X.: "END " and a further word. Such a line
@@ -159,7 +166,7 @@ void registerName(ProcedureContext& ctx, int nameLength) {
   int length = labelLength(ctx);
   std::memcpy(field, label, length);
   field[length] = '.';
-  putStatementRecord(ctx, kLabelledRecord, ' ');
+  putStatementRecord(ctx, kLabelledRecord, ' ', statementStart(card));
 
   if (passesNoteTest(card)) {
     ps.noteMode = true;

@@ -179,7 +179,8 @@ TEST(ScanRecords, HeadersParagraphsStatementsAndCopiedLines) {
                     statementRec('3', "TAG003. ", ""),
                     headerRec("EIGHT888."),
                     statementRec('4', "", "      MOVE 1 TO X."),
-                    statementRec('3', "TAG004. ", "OVE X"),  // column 11 is not area B
+                    // Text in columns 9-11 after the name: columns 9-72 are taken.
+                    "3 TAG004. " + pad("  MOVE X", 64) + std::string(1, kEndMark),
                     headerRec("S2  SECTION "),
                     statementRec('4', "", "         50."),
                     statementRec('4', "", "DISPLAY 'X'.", '-'),

@@ -201,3 +201,20 @@ TEST(ReviewPassTwo, TheFillerByteInStatementTextIsText) {
                                  at8(8, "END-OF-SOURCE-LISTING."),
                              }));
 }
+
+// Text that follows a short paragraph name in columns 9-11 is a statement of
+// the paragraph like text from column 12 on: none of it is lost.
+TEST(ReviewPassOne, TextInColumns9To11AfterAShortNameIsKept) {
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION."), src("A. MOVE X TO Y."), src("B2 DISPLAY 'Z'."), src("C."),
+              src("    PERFORM A.")};
+  Result result = runProcedureOnly(r);
+  EXPECT_EQ(result.run.exitStatus, 0);
+  expectLines(result.output, withOpening({
+                                 at8(5, "TAG001. MOVE X TO Y."),
+                                 at8(6, "TAG002. DISPLAY 'Z'."),
+                                 at8(7, "TAG003. PERFORM TAG001."),
+                                 out(8),
+                                 at8(9, "END-OF-SOURCE-LISTING."),
+                             }));
+}
