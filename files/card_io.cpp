@@ -2,6 +2,7 @@
 #include "files/card_io.h"
 #include "files/card_kinds.h"
 
+#include <array>
 #include <cstring>
 
 #include "files/source_context.h"
@@ -175,23 +176,44 @@ void gatherEntryText(SourceContext& ctx) {
   if (column <= last && card.at(7) == '-' && entry.inLiteral) ++column;
 
   // Below kEntryBufferSize on entry to the loop, and at most 65 characters
-  // are stored per line: the buffer's spare room holds them.
+  // are stored per line: the buffer's spare room holds them. The loop keeps
+  // the entry's state in locals, which the stores into the text cannot
+  // touch, and stores a character that no rule looks at (neither quote
+  // character, nor a comma, semicolon, period or blank) at once.
+  static constexpr auto kLooked = [] {
+    std::array<bool, 256> looked{};
+    for (unsigned char c : {'\'', '"', ',', ';', '.', ' '}) looked[c] = true;
+    return looked;
+  }();
+  char* const out = entry.text;
+  int position = entry.position;
+  bool inLiteral = entry.inLiteral;
+  char literalQuote = entry.literalQuote;
   for (; column <= last; ++column) {
     const char c = card.at(column);
+    if (!kLooked[static_cast<unsigned char>(c)] && c != quote) {
+      out[position++] = c;
+      continue;
+    }
     const char next = column < last ? card.at(column + 1) : ' ';
-    if (c == (entry.inLiteral ? entry.literalQuote : quote) ||
-        (eitherQuote && !entry.inLiteral && (c == '\'' || c == '"'))) {
-      entry.literalQuote = c;
-      entry.inLiteral = !entry.inLiteral;
-    } else if (!entry.inLiteral) {
+    if (c == (inLiteral ? literalQuote : quote) || (eitherQuote && !inLiteral && (c == '\'' || c == '"'))) {
+      literalQuote = c;
+      inLiteral = !inLiteral;
+    } else if (!inLiteral) {
       if ((c == ',' || c == ';') && next == ' ') continue;
       if (c == '.' && (next == ' ' || column == last)) {
-        entry.end = entry.position;
+        entry.position = position;
+        entry.inLiteral = inLiteral;
+        entry.literalQuote = literalQuote;
+        entry.end = position;
         entry.complete = true;
         return;
       }
       if (c == ' ' && next == ' ') continue;
     }
-    entry.text[entry.position++] = c;
+    out[position++] = c;
   }
+  entry.position = position;
+  entry.inLiteral = inLiteral;
+  entry.literalQuote = literalQuote;
 }
