@@ -286,6 +286,9 @@ void rememberRegistration(ParagraphReferences& refs, const char (&name)[kParagra
 }
 
 void enterHeaderRecord(ParagraphReferences& refs, const char* text, int length) {
+  // END DECLARATIVES., END PROGRAM ...: the scan keeps them apart from
+  // section headers.
+  if (length >= 4 && std::memcmp(text, "END ", 4) == 0) return;
   if (sectionHeaderNameLength(text, length) > 0 && refs.currentSection < UINT32_MAX) ++refs.currentSection;
 }
 

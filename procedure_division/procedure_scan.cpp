@@ -190,6 +190,8 @@ void headerHandling(ProcedureContext& ctx) {
     if (word <= kSectionSearchEnd && card.has(word, "SECTION")) length = word - 8 + 7;
   }
   if (isExtended(ctx.options)) {
+    // A section header counts here and in pass 2 alike (END lines, handled
+    // above, count in neither).
     int section = sectionHeaderNameLength(card.text + 7, kLastTextColumn - 8 + 1);
     if (section > 0) rememberSection(ctx.procedure.references, card.text + 7, section);
   }

@@ -167,6 +167,12 @@ TEST_F(ExtendedProcedure, DigitParagraphNamesAreRelabelledOnlyWhereAProcedureNam
     if (!haveCobc()) continue;
     expectSameRun(procedureOnly ? "Procedure Division only" : "whole program");
   }
+  // Where SORT and MERGE name their procedures.
+  std::vector<std::string> sorting = {" IDENTIFICATION DIVISION.", " PROGRAM-ID. SORTS.", " PROCEDURE DIVISION.",
+                                      " 10.", "     SORT SF ON ASCENDING KEY K INPUT PROCEDURE IS 20 THRU 30",
+                                      "         OUTPUT PROCEDURE 30 WITH DUPLICATES.", " 20.", " 30."};
+  expectHolds(procedureText(reformatLines(sorting, Dialect::Extended).lines),
+              {"TAG001. SORT SF ON ASCENDING KEY K INPUT PROCEDURE IS TAG002 THRU TAG003 OUTPUT PROCEDURE TAG003 "});
   // The classic rules keep replacing every such word.
   Reformatted classic = reformatLines(kDigitParagraphs, Dialect::Classic);
   expectHolds(procedureText(classic.lines), {"PERFORM TAG003 TIMES ADD TAG001 TO N"});
