@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <string>
 
 struct DataContext;
@@ -49,6 +50,8 @@ struct DataEntry {
     signWordKnown = false;
   }
 };
+// clear() blanks the fields before valuesStart with one memset.
+static_assert(std::is_trivially_copyable_v<DataEntry> && std::is_standard_layout_v<DataEntry>);
 
 // Extended dialect: what the parse keeps beyond the DataEntry fields. The
 // text that no clause form took, after the clause it followed (slot 0 the

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct FileEntry {
   void clear() { std::memset(this, ' ', sizeof *this); }
   bool pending() const { return levelIndicator[0] != ' '; }
 };
+// clear() blanks the whole object.
+static_assert(std::is_trivially_copyable_v<FileEntry> && std::is_standard_layout_v<FileEntry>);
 
 // Where the section loop stands.
 enum class FileSectionPhase {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 struct SourceContext;
 
@@ -24,6 +25,8 @@ struct IndentSlot {
   char code;
   std::uint8_t keyLength;  // as read from the file (0-99)
 };
+// A table's slots are filled with memset.
+static_assert(std::is_trivially_copyable_v<IndentSlot>);
 
 struct IndentTable {
   IndentSlot slots[kIndentSlots];  // ended by a slot whose key[0] is 0xFF

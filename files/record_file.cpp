@@ -309,7 +309,7 @@ void appendBytes(HostFileSystem& fs, BlockQueue& q, RecordFile* files, RecordFil
 
 }  // namespace
 
-RecordFiles::RecordFiles(HostFileSystem& fileSystem) : fileSystem_(fileSystem), state_(new State) {}
+RecordFiles::RecordFiles(HostFileSystem& fileSystem) : fileSystem_(fileSystem), state_(std::make_unique<State>()) {}
 
 RecordFiles::~RecordFiles() {
   // Queued blocks count as written and go out; records still in a block
@@ -323,7 +323,6 @@ RecordFiles::~RecordFiles() {
     if (f.open) fileSystem_.close(f.handle);
   for (int i = 0; i < state_->usedCount; ++i)
     if (state_->used[i].kept >= 0 && state_->used[i].openAs == 0) fileSystem_.close(state_->used[i].kept);
-  delete state_;
 }
 
 void RecordFiles::DSNAME(int n, std::string_view nameField) {

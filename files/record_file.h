@@ -32,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -73,5 +74,5 @@ class RecordFiles {
  private:
   struct State;
   HostFileSystem& fileSystem_;
-  State* state_;
+  std::unique_ptr<State> state_;
 };

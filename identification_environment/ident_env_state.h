@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct IdentificationStore {
   IdentificationStore() { clear(); }
   void clear() { std::memset(this, ' ', sizeof *this); }
 };
+// clear() blanks the whole object.
+static_assert(std::is_trivially_copyable_v<IdentificationStore> &&
+              std::is_standard_layout_v<IdentificationStore>);
 
 // A nonnumeric literal of the compacted FILE-CONTROL text: index of its
 // opening quote and of its last character (the closing quote, or the last

@@ -1,5 +1,6 @@
 #include "procedure_division/paragraph_table.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -31,15 +32,10 @@ namespace {
 
 // Insertion sort on bytes [from, from + length) of each entry: stable, in place.
 void sortEntries(ParagraphEntry* entries, int count, int from, int length) {
-  for (int i = 1; i < count; ++i) {
-    ParagraphEntry moving = entries[i];
-    int j = i;
-    while (j > 0 && std::memcmp(entries[j - 1].bytes + from, moving.bytes + from, length) > 0) {
-      entries[j] = entries[j - 1];
-      --j;
-    }
-    entries[j] = moving;
-  }
+  if (count < 2) return;
+  std::stable_sort(entries, entries + count, [from, length](const ParagraphEntry& a, const ParagraphEntry& b) {
+    return std::memcmp(a.bytes + from, b.bytes + from, static_cast<std::size_t>(length)) < 0;
+  });
 }
 
 // The 7 name bytes as one number that orders as the bytes do (the first

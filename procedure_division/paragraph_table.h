@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 struct ProcedureContext;
 
@@ -28,6 +29,8 @@ constexpr std::uint8_t kFreeByte = 0xFF;
 struct ParagraphEntry {
   std::uint8_t bytes[10];
 };
+// Tables of entries are filled with memset.
+static_assert(std::is_trivially_copyable_v<ParagraphEntry>);
 
 constexpr int kNameSetSlots = 4096;  // twice the most names a table holds
 
