@@ -102,9 +102,9 @@ void multisetDiff(const std::vector<Item>& a, const std::vector<Item>& b, long a
 }
 
 // Reports the difference of two sequences; an added token is placed at the
-// line of the original token before it.
-void sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b, long anchorLine, Interner& interner,
-                  Findings& out) {
+// line of the original token before it. Returns the pairs that matched.
+std::vector<std::pair<int, int>> sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b,
+                                              long anchorLine, Interner& interner, Findings& out) {
   std::vector<int> ia, ib;
   for (const Item& item : a) ia.push_back(interner.id(item.key));
   for (const Item& item : b) ib.push_back(interner.id(item.key));
@@ -129,6 +129,8 @@ void sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b, long a
     i = pi + 1;
     j = pj + 1;
   }
+  pairs.pop_back();
+  return pairs;
 }
 
 // ---- Program structure --------------------------------------------------
@@ -554,6 +556,17 @@ std::vector<int> paragraphHeaders(const std::vector<const Token*>& tokens) {
 
 void compareProcedure(const Section& sa, const Section& sb, Interner& interner, Findings& out) {
   std::vector<Item> a = plainItems(sa.tokens), b = plainItems(sb.tokens);
+  // The section each token of the original stands in.
+  std::vector<std::string> sectionAt(a.size());
+  std::string section;
+  for (std::size_t x = 0; x < a.size(); ++x) {
+    const Token& t = *a[x].token;
+    bool firstOnLine = x == 0 || a[x - 1].token->line != t.line;
+    if (firstOnLine && t.kind == TokenKind::Word && t.column >= 8 && t.column <= 11 && x + 1 < a.size() &&
+        a[x + 1].key == "SECTION")
+      section = a[x].key;
+    sectionAt[x] = section;
+  }
   // Pair the paragraph headers of both sides in order; where the names
   // differ, the reformatted one is a label that stands for the original
   // name wherever it occurs.
@@ -565,6 +578,9 @@ void compareProcedure(const Section& sa, const Section& sb, Interner& interner, 
   pairs.emplace_back(static_cast<int>(ha.size()), static_cast<int>(hb.size()));
   std::map<std::string, std::string> nameOf;
   std::set<std::string> conflicting;
+  // A name defined in several sections has a label in each.
+  std::map<std::string, std::map<std::string, std::string>> labelIn;
+  std::set<int> headers(ha.begin(), ha.end());
   int i = 0, j = 0;
   for (const auto& [pi, pj] : pairs) {
     for (; i < pi && j < pj; ++i, ++j) {
@@ -574,17 +590,34 @@ void compareProcedure(const Section& sa, const Section& sb, Interner& interner, 
       if (name.size() > kRelabelled || label.size() > kRelabelled) continue;
       auto [it, inserted] = nameOf.emplace(label, name);
       if (!inserted && it->second != name) conflicting.insert(label);
+      labelIn[name][sectionAt[ha[i]]] = label;
     }
     i = pi + 1;
     j = pj + 1;
   }
   for (const std::string& label : conflicting) nameOf.erase(label);
+  std::vector<std::string> written;
   for (Item& item : b) {
+    written.push_back(item.key);
     if (item.token->kind != TokenKind::Word) continue;
     auto it = nameOf.find(item.key);
     if (it != nameOf.end()) item.key = it->second;
   }
-  sequenceDiff(a, b, firstLine(sa.tokens, 1), interner, out);
+  std::vector<std::pair<int, int>> matched = sequenceDiff(a, b, firstLine(sa.tokens, 1), interner, out);
+  // A reference to such a name must carry the label of the paragraph it
+  // means: the one in the section it names (IN or OF), or else the one in
+  // its own section.
+  for (const auto& [x, y] : matched) {
+    auto named = labelIn.find(a[x].key);
+    if (named == labelIn.end() || named->second.size() < 2 || headers.count(x)) continue;
+    std::string in = sectionAt[x];
+    if (static_cast<std::size_t>(x) + 2 < a.size() && (a[x + 1].key == "IN" || a[x + 1].key == "OF"))
+      in = a[x + 2].key;
+    auto label = named->second.find(in);
+    if (label == named->second.end() || label->second == written[y]) continue;
+    out.lost(a[x]);
+    out.added(b[y], a[x].token->line);
+  }
 }
 
 bool emptyHeader(const Section& s) {
