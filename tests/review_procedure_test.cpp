@@ -218,3 +218,23 @@ TEST(ReviewPassOne, TextInColumns9To11AfterAShortNameIsKept) {
                                  at8(9, "END-OF-SOURCE-LISTING."),
                              }));
 }
+
+// A period in column 72 inside a literal that is continued on the next line
+// is a character of the literal: no blank follows it, so the literal keeps
+// its value and the tool's own output (which breaks literals at column 72)
+// reformats to itself.
+TEST(ReviewPassTwo, APeriodInColumn72InsideALiteralIsPartOfIt) {
+  PdRun r;
+  r.source = {src("PROCEDURE DIVISION."), src("    " + endingIn72("DISPLAY 'FIRST", "SENTENCE.")),
+              src("    'SECOND'.", '-'), src("    " + endingIn72("MOVE A TO", "B.")), src("    MOVE C TO D.")};
+  Result first = runProcedureOnly(r);
+  EXPECT_EQ(first.run.exitStatus, 0);
+  expectLines(first.output, withOpening({
+                                at12(5, endingIn72("DISPLAY 'FIRST", "SENTENCE.")),
+                                out(6, "-    'SECOND'."),
+                                at12(7, "MOVE A TO B."),
+                                at12(8, "MOVE C TO D."),
+                                out(9),
+                                at8(10, "END-OF-SOURCE-LISTING."),
+                            }));
+}
