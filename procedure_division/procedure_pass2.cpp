@@ -95,8 +95,9 @@ void addRecordText(ProcedureContext& ctx) {
     last = record[end - 1];
   }
   ps.textPending = true;
-  // A period in column 72 still ends its sentence.
-  if (last == '.') appendCharacter(ctx, ' ');
+  // A period in column 72 still ends its sentence; inside a literal it is a
+  // character of the literal, which the next line may continue.
+  if (last == '.' && !ps.literalOpen) appendCharacter(ctx, ' ');
 }
 
 void putTextField(ProcedureContext& ctx, int length) {
