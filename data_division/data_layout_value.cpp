@@ -41,6 +41,16 @@ void DataLayout::putValueText(const char* text, int length) {
     }
     first = false;
     char ch = at(i);
+    if (eitherQuote && inLiteral && ch == open && at(i + 1) == open) {
+      // Extended dialect: a doubled quote is one character of the literal
+      // and is never split over two lines.
+      if (c_ + 1 > kLastTextColumn) continueLiteralLine();
+      line_.at(c_++) = ch;
+      line_.at(c_++) = ch;
+      i += 2;
+      if (c_ > kLastTextColumn) continueLiteralLine();
+      continue;
+    }
     if (!inLiteral && eitherQuote && (ch == '\'' || ch == '"')) open = ch;
     if (ch == open) {
       quoteColumn_ = c_;

@@ -175,10 +175,14 @@ void findIndentEntry(const IndentTable& table, const char* text, int available, 
     if (range) {
       // The text's first 8 characters, blanks beyond it: the entries of the
       // pair that they rule out are passed over at once.
-      unsigned char bytes[8];
-      for (int i = 0; i < 8; ++i) bytes[i] = i < available ? static_cast<unsigned char>(text[i]) : ' ';
       std::uint64_t head;
-      std::memcpy(&head, bytes, 8);
+      if (available >= 8) {
+        std::memcpy(&head, text, 8);
+      } else {
+        unsigned char bytes[8];
+        for (int i = 0; i < 8; ++i) bytes[i] = i < available ? static_cast<unsigned char>(text[i]) : ' ';
+        std::memcpy(&head, bytes, 8);
+      }
       for (int at = range->begin; at < range->end; ++at) {
         int slot = table.pairSlot[at];
         if (slot > best) break;

@@ -17,7 +17,8 @@ namespace {
 // counts the characters collected.
 void appendText(ProcedureContext& ctx, const char* text, int length) {
   ProcedureState& ps = ctx.procedure;
-  normaliseAppend(text, length, ctx.options.quoteChar, ps.normalised, ps.normalisedLength, ps.literalOpen);
+  normaliseAppend(text, length, ctx.options.quoteChar, ps.normalised, ps.normalisedLength, ps.literalOpen,
+                  isExtended(ctx.options) ? &ps.literalQuote : nullptr);
   ps.statementLength += length;
   ps.lastCharacter = text[length - 1];
 }
@@ -63,6 +64,10 @@ void addRecordText(ProcedureContext& ctx) {
   if (record[kRecordIndicator] == '-') {
     const char* quote =
         static_cast<const char*>(std::memchr(record + kRecordText, ctx.options.quoteChar, kTextFieldLength));
+    if (!quote && isExtended(ctx.options)) {
+      const char other = ctx.options.quoteChar == '"' ? '\'' : '"';
+      quote = static_cast<const char*>(std::memchr(record + kRecordText, other, kTextFieldLength));
+    }
     if (!quote) {
       writeErrorBlock(ctx);
       return;
@@ -90,8 +95,9 @@ void addRecordText(ProcedureContext& ctx) {
     last = record[end - 1];
   }
   ps.textPending = true;
-  // A period in column 72 still ends its sentence.
-  if (last == '.') appendCharacter(ctx, ' ');
+  // A period in column 72 still ends its sentence; inside a literal it is a
+  // character of the literal, which the next line may continue.
+  if (last == '.' && !ps.literalOpen) appendCharacter(ctx, ' ');
 }
 
 void putTextField(ProcedureContext& ctx, int length) {

@@ -29,7 +29,8 @@ struct ProcedureState {
   bool textPending = false;
   int statementLength = 0;    // characters collected, blanks included
   char lastCharacter = ' ';   // the last of them
-  bool literalOpen = false;  // the collected text ends inside a literal
+  bool literalOpen = false;
+  char literalQuote = ' ';  // extended dialect: the quote that opened it  // the collected text ends inside a literal
   int normalisedLength = 0;
   char normalised[kStatementLimit];
   char prepared[kPreparedSize];

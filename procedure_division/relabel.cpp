@@ -8,7 +8,11 @@
 #include "procedure_division/paragraph_table.h"
 #include "procedure_division/procedure_context.h"
 
-void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral) {
+void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral,
+                     char* openQuote) {
+  // With openQuote (the extended dialect) a literal opens at either quote
+  // character, kept in *openQuote, and closes at the same one.
+  const char otherQuote = openQuote ? (quoteChar == '"' ? '\'' : '"') : quoteChar;
   int w = written;
   int i = 0;
   while (i < length) {
@@ -17,7 +21,7 @@ void normaliseAppend(const char* text, int length, char quoteChar, char* out, in
       // A literal stays as it stands.
       ++i;
       out[w++] = c;
-      if (c == quoteChar) inLiteral = false;
+      if (c == (openQuote ? *openQuote : quoteChar)) inLiteral = false;
     } else if (c == ' ') {
       // One blank, and none at the start; the blanks that follow are all
       // left out.
@@ -31,11 +35,12 @@ void normaliseAppend(const char* text, int length, char quoteChar, char* out, in
     } else {
       out[w++] = c;
       ++i;
-      if (c == quoteChar) {
+      if (c == quoteChar || c == otherQuote) {
         inLiteral = true;
+        if (openQuote) *openQuote = c;
       } else {
         // The run of characters that stay as they are.
-        while (i < length && text[i] != ' ' && text[i] != quoteChar) out[w++] = text[i++];
+        while (i < length && text[i] != ' ' && text[i] != quoteChar && text[i] != otherQuote) out[w++] = text[i++];
       }
     }
   }
@@ -65,6 +70,7 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
   const char quoteChar = ctx.options.quoteChar;
   const int replacement = labelLength(ctx);
   const bool extended = isExtended(ctx.options);
+  const char otherQuote = quoteChar == '"' ? '\'' : '"';
   ReferenceScanner scanner(text, length, quoteChar);
   int written = 0;
   char previous = ' ';  // the start of the text counts as after a blank
@@ -81,9 +87,10 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
   int i = 0;
   while (i < length) {
     const char c = text[i];
-    if (c == quoteChar) {
+    // The extended dialect opens a literal at either quote character.
+    if (c == quoteChar || (extended && c == otherQuote)) {
       // The literal through its closing quote, or to the end of the text.
-      const void* close = i + 1 < length ? std::memchr(text + i + 1, quoteChar, static_cast<std::size_t>(length - i - 1))
+      const void* close = i + 1 < length ? std::memchr(text + i + 1, c, static_cast<std::size_t>(length - i - 1))
                                          : nullptr;
       const int end = close ? static_cast<int>(static_cast<const char*>(close) - text) + 1 : length;
       emitRun(text + i, end - i);
@@ -120,7 +127,8 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
     // This character, and those after it up to the next literal or the next
     // one that follows a character opening a word.
     int j = i + 1;
-    while (j < length && text[j] != quoteChar && !opensWord(text[j - 1])) ++j;
+    while (j < length && text[j] != quoteChar && !(extended && text[j] == otherQuote) && !opensWord(text[j - 1]))
+      ++j;
     emitRun(text + i, j - i);
     i = j;
   }

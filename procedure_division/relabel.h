@@ -14,7 +14,10 @@ int normaliseStatementText(const char* text, int length, char quoteChar, char* o
 // (false before the first piece) carry it from one piece to the next, and
 // after the last piece out holds what normaliseStatementText gives for the
 // pieces joined. out needs room for length more characters.
-void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral);
+// With openQuote (extended dialect) a literal opens at either quote
+// character, which *openQuote carries from piece to piece.
+void normaliseAppend(const char* text, int length, char quoteChar, char* out, int& written, bool& inLiteral,
+                     char* openQuote = nullptr);
 
 // Copies text to out, replacing every word of 1 to 7 characters that starts
 // after a blank, "(", "," or ";" (or at the start) and is a registered

@@ -30,7 +30,9 @@ StatementLayout::StatementLayout(ProcedureContext& ctx, const char* text, int le
       text_(text),
       length_(length),
       quote_(ctx.options.quoteChar),
-      zr612_(ctx.is612()) {}
+      zr612_(ctx.is612()),
+      eitherQuote_(ctx.options.dialect == Dialect::Extended),
+      literalQuote_(ctx.options.quoteChar) {}
 
 void StatementLayout::run() {
   s_.inLiteralLayout = false;
@@ -97,7 +99,7 @@ StatementLayout::Step StatementLayout::copyCharacter() {
       return Step::EndSentence;
     }
   } else {
-    if (c == quote_) s_.inLiteralLayout = !s_.inLiteralLayout;
+    if (togglesLiteral(c)) s_.inLiteralLayout = !s_.inLiteralLayout;
     if (!s_.inLiteralLayout && c == ' ') recordBreak();
   }
   ++pos_;
@@ -116,13 +118,13 @@ void StatementLayout::copyPlainRun() {
   int at = s_.position;
   if (s_.inLiteralLayout) {
     const int limit = literalLimit() + s_.lineShift;
-    while (p < length_ && at < limit && text_[p] != quote_) s_.line[at++] = text_[p++];
+    while (p < length_ && at < limit && text_[p] != literalQuote_) s_.line[at++] = text_[p++];
   } else {
     const IndentTable& table = activeTable();
     const int limit = s_.rightLimit + s_.lineShift;
     while (p < length_ && at < limit) {
       const char c = text_[p];
-      if (c == ' ' || c == '.' || c == quote_ || mayBeginKey(table, text_[p - 1])) break;
+      if (c == ' ' || c == '.' || isQuote(c) || mayBeginKey(table, text_[p - 1])) break;
       s_.line[at++] = c;
       ++p;
     }
@@ -169,7 +171,7 @@ StatementLayout::Step StatementLayout::moveWordLeft() {
   while (first < s_.position && s_.line[first] == ' ') ++first;
   const int placed = s_.position - first;
   int ahead = 1;
-  while (pos_ + ahead < length_ && text_[pos_ + ahead] != ' ' && text_[pos_ + ahead] != quote_)
+  while (pos_ + ahead < length_ && text_[pos_ + ahead] != ' ' && !isQuote(text_[pos_ + ahead]))
     ++ahead;
   const int firstAt = first - s_.lineShift;  // where the word now begins
   int target = s_.rightLimit - (placed + ahead);
@@ -287,7 +289,7 @@ int StatementLayout::literalLimit() const {
 void StatementLayout::continueLiteral() {
   writeStatementLine();
   startLine(indentation());
-  s_.line[s_.position] = quote_;
+  s_.line[s_.position] = literalQuote_;
   ++s_.position;
   ctx_.outputLine.at(7) = '-';
 }

@@ -231,7 +231,7 @@ bool StatementLayout::placeWord(bool periodRule) {
     const int limit = (s_.inLiteralLayout ? literalLimit() : s_.rightLimit) + s_.lineShift;
     if (s_.position >= limit) breakInsideWord();
     s_.line[s_.position] = c;
-    if (c == quote_) {
+    if (togglesLiteral(c)) {
       s_.inLiteralLayout = !s_.inLiteralLayout;
     } else if (c == ' ') {
       if (!s_.inLiteralLayout) recordBreak();

@@ -84,4 +84,19 @@ class StatementLayout {
   int pos_ = 0;
   char quote_;
   bool zr612_;
+  // Extended dialect: a literal opens at either quote character and closes
+  // at the one that opened it (literalQuote_).
+  bool eitherQuote_ = false;
+  char literalQuote_ = '\'';
+  // Whether c opens or closes a literal where it stands; an opening quote
+  // becomes literalQuote_.
+  bool togglesLiteral(char c) {
+    if (s_.inLiteralLayout) return c == literalQuote_;
+    if (c == quote_ || (eitherQuote_ && (c == '\'' || c == '"'))) {
+      literalQuote_ = c;
+      return true;
+    }
+    return false;
+  }
+  bool isQuote(char c) const { return c == quote_ || (eitherQuote_ && (c == '\'' || c == '"')); }
 };

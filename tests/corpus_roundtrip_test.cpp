@@ -205,6 +205,9 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
     std::string original = std::string(ZR_SOURCE_DIR) + "/tests/corpus/" + name + ".CBL";
     auto it = listed.find(name);
     std::string kind = it == listed.end() ? "" : it->second.first;
+    // Written in styles that only the extended dialect takes; the dialect
+    // round trip measures them.
+    if (kind == "extended") continue;
     std::string before, failure;
     if (kind != "nocompile") {
       before = compileAndRun(original, failure);

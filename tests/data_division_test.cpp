@@ -5,7 +5,7 @@
 
 #include "data_division/data_division.h"
 #include "run/run_context.h"
-#include "tests/section_run.h"
+#include "tests/support/section_run.h"
 
 namespace {
 

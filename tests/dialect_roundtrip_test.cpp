@@ -4,7 +4,8 @@
 // those compile after, keep their data layout (the compiler's symbol table),
 // run the same (where they ran before) and come out byte for byte the same
 // from a second pass over the output. The summary lines are printed so that
-// the figures can be read off after every run.
+// the figures can be read off after every run; the extended dialect must
+// reach 95% at each step and be a fixed point of its own output.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,11 +220,20 @@ TEST(DialectRoundTrip, ClassicFigures) {
   print("classic", measure(Dialect::Classic, 0));
 }
 
-TEST(DialectRoundTrip, ExtendedFigures) {
+// At least 95% of `of`, counted in whole programs.
+bool reaches(int count, int of) { return count * 100 >= of * 95; }
+
+TEST(DialectRoundTrip, ExtendedAcceptsCompilesKeepsLayoutAndIsAFixedPoint) {
   if (!haveCobc()) GTEST_SKIP() << "cobc not installed";
   for (int margin : {0, 40}) {
     std::string title = "extended, margin " + std::to_string(margin);
-    print(title.c_str(), measure(Dialect::Extended, margin));
+    Tally t = measure(Dialect::Extended, margin);
+    print(title.c_str(), t);
+    EXPECT_TRUE(reaches(t.accepted, t.compiledBefore)) << title;
+    EXPECT_TRUE(reaches(t.compiledAfter, t.accepted)) << title;
+    EXPECT_TRUE(reaches(t.sameLayout, t.accepted)) << title;
+    EXPECT_TRUE(reaches(t.ranSame, t.ran)) << title;
+    EXPECT_EQ(t.secondPassSame, t.accepted) << title;
   }
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data_division/file_section.h"
-#include "tests/section_run.h"
+#include "tests/support/section_run.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The no-loss check on real reformatting runs, over the project's corpus
 // (tests/corpus) and the course programs beside the project: what it finds
-// in each dialect's output, and how often it catches one token of an output
-// deleted or changed at random. The figures are printed on every run.
+// in each dialect's output (nothing in the extended dialect's), and how
+// often it catches one token of an output deleted or changed at random. The
+// figures are printed on every run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +105,11 @@ TEST_F(NoLossCorpus, FindingsOfEachDialect) {
     std::printf("%s: %d accepted, %d without findings, %zu findings\n", dialectName(dialect), accepted, clean,
                 total);
     for (const auto& note : notes) std::printf("  %s\n", note.c_str());
+    // The extended dialect loses nothing of a program it accepts; the
+    // classic rules drop text, which is what the check shows.
+    if (dialect == Dialect::Extended) {
+      EXPECT_EQ(total, 0u);
+    }
   }
 }
 

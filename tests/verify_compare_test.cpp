@@ -62,13 +62,13 @@ TEST(NoLoss, TheLayoutsOwnChangesGiveNoFinding) {
         B("02  A  PIC IS X(5) VALUE IS 'AB'."), B("02  FIL PICTURE 9(3) USAGE IS COMPUTATIONAL-3 OCCURS 3."),
         B("02  C  PIC X."), B("    88  C-ON VALUE 'Y' 'y'."), B("02  D  PIC S9(4) SYNCHRONIZED"),
         B("    SIGN LEADING SEPARATE."), B("    03 E PIC X JUSTIFIED RIGHT BLANK ZERO."),
-        B("02  PIC X(4) VALUE SPACES.")},
+        B("02  PIC X(4) VALUE SPACES."), B("0  NO-LEVEL PIC X.")},
        {A("DATA DIVISION."), A("WORKING-STORAGE SECTION."), "", A(" 01 REC."),
         A("     05 A, PICTURE X(5), VALUE 'AB'."), A("     05 FILLER, PICTURE 9(3), OCCURS 3 TIMES,"),
         A("          COMP-3."), A("     05 C, PICTURE X."), A("         88 C-ON, VALUES 'Y' 'y'."),
         A("     05 D, PICTURE S9(4), SYNC,"), A("          SIGN IS LEADING SEPARATE CHARACTER."),
         A("         07 E, PICTURE X, BLANK WHEN ZERO, JUSTIFIED RIGHT."),
-        A("     05 FILLER, PICTURE X(4), VALUE SPACES.")}},
+        A("     05 FILLER, PICTURE X(4), VALUE SPACES."), A("     0 NO-LEVEL, PICTURE X.")}},
       {"SELECT and FD entries rebuilt; FILE-CONTROL entries reordered",
        {A("ENVIRONMENT DIVISION."), A("INPUT-OUTPUT SECTION."), A("FILE-CONTROL."),
         B("SELECT B-FILE ASSIGN 'B.DAT'."), B("COPY SELA."), B("SELECT A-FILE ASSIGN TO 'A.DAT'"),
@@ -122,6 +122,12 @@ TEST(NoLoss, ReportsEveryOtherChangeAtItsLine) {
        {A("PROCEDURE DIVISION."), A("P1.  PERFORM P2."), B("PERFORM P1."), A("P2.  EXIT.")},
        {A("PROCEDURE DIVISION."), A("TAG001. PERFORM TAG002."), B("PERFORM TAG002."), A("TAG002. EXIT.")},
        {"P.CBL:3: lost \"P1\"", "P.CBL:3: added \"TAG002\""}},
+      {"a reference given the label of the paragraph of that name in another section",
+       {A("PROCEDURE DIVISION."), A("S1 SECTION."), A("P1.  PERFORM P1 IN S2."), B("PERFORM P1."),
+        A("S2 SECTION."), A("P1.  PERFORM P1 OF S1."), B("PERFORM P1.")},
+       {A("PROCEDURE DIVISION."), A("S1 SECTION."), A("TAG001. PERFORM TAG002 IN S2."), B("PERFORM TAG001."),
+        A("S2 SECTION."), A("TAG002. PERFORM TAG002 OF S1."), B("PERFORM TAG002.")},
+       {"P.CBL:6: lost \"P1\"", "P.CBL:6: added \"TAG002\""}},
       {"a long paragraph name changed",
        {A("PROCEDURE DIVISION."), A("MAIN-LOGIC."), B("STOP RUN.")},
        {A("PROCEDURE DIVISION."), A("MAIN-LOGIX."), B("STOP RUN.")},
@@ -185,6 +191,17 @@ TEST(NoLoss, AnyInputGivesAnAnswer) {
   for (int i = 0; i < 6000; ++i) big += B("MOVE A" + std::to_string(i) + " TO B.") + "\n";
   EXPECT_EQ(verify::compare(big, "").size(), 3u + 6000u * 5u);
   EXPECT_EQ(verify::compare("", big).size(), 3u + 6000u * 5u);
+  // Two large programs that differ everywhere: the work stays bounded.
+  std::string dataA = A("DATA DIVISION.") + "\n", dataB = dataA, procA = A("PROCEDURE DIVISION.") + "\n",
+              procB = procA;
+  for (int i = 0; i < 30000; ++i) {
+    dataA += B("05 A" + std::to_string(i) + " PIC X.") + "\n";
+    dataB += B("05 B" + std::to_string(i) + " PIC X.") + "\n";
+    procA += B("MOVE A" + std::to_string(i % 7) + " TO B.") + "\n";
+    procB += B("MOVE A" + std::to_string(i % 5) + " TO B.") + "\n";
+  }
+  EXPECT_EQ(verify::compare(dataA, dataB).size(), 60000u);
+  EXPECT_FALSE(verify::compare(procA, procB).empty());
 }
 
 }  // namespace

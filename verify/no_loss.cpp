@@ -15,6 +15,12 @@ namespace verify {
 
 namespace {
 
+// Element i of a vector, for the signed indexes of the alignment.
+template <typename Vector>
+decltype(auto) nth(Vector& v, long i) {
+  return v[static_cast<std::size_t>(i)];
+}
+
 std::string upper(std::string_view s) {
   std::string u(s);
   for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -83,7 +89,7 @@ void multisetDiff(const std::vector<Item>& a, const std::vector<Item>& b, long a
   for (const Item& item : a) ia.push_back(interner.id(item.key));
   for (const Item& item : b) ib.push_back(interner.id(item.key));
   std::vector<bool> matchedA(a.size(), false), matchedB(b.size(), false);
-  for (const auto& [i, j] : matchSequences(ia, ib, 200)) matchedA[i] = matchedB[j] = true;
+  for (const auto& [i, j] : matchSequences(ia, ib, 200)) nth(matchedA, i) = nth(matchedB, j) = true;
   std::map<std::string, std::deque<std::size_t>> waiting;
   for (std::size_t j = 0; j < b.size(); ++j)
     if (!matchedB[j]) waiting[b[j].key].push_back(j);
@@ -102,9 +108,9 @@ void multisetDiff(const std::vector<Item>& a, const std::vector<Item>& b, long a
 }
 
 // Reports the difference of two sequences; an added token is placed at the
-// line of the original token before it.
-void sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b, long anchorLine, Interner& interner,
-                  Findings& out) {
+// line of the original token before it. Returns the pairs that matched.
+std::vector<std::pair<int, int>> sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b,
+                                              long anchorLine, Interner& interner, Findings& out) {
   std::vector<int> ia, ib;
   for (const Item& item : a) ia.push_back(interner.id(item.key));
   for (const Item& item : b) ib.push_back(interner.id(item.key));
@@ -112,11 +118,11 @@ void sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b, long a
   pairs.emplace_back(static_cast<int>(a.size()), static_cast<int>(b.size()));
   int i = 0, j = 0;
   for (const auto& [pi, pj] : pairs) {
-    for (; i < pi; ++i) out.lost(a[i]);
+    for (; i < pi; ++i) out.lost(nth(a, i));
     long anchor = anchorLine;
     for (int back = pi - 1; back >= 0; --back)
-      if (a[back].token) {
-        anchor = a[back].token->line;
+      if (nth(a, back).token) {
+        anchor = nth(a, back).token->line;
         break;
       }
     if (pi == 0)
@@ -125,10 +131,12 @@ void sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b, long a
           anchor = item.token->line;
           break;
         }
-    for (; j < pj; ++j) out.added(b[j], anchor);
+    for (; j < pj; ++j) out.added(nth(b, j), anchor);
     i = pi + 1;
     j = pj + 1;
   }
+  pairs.pop_back();
+  return pairs;
 }
 
 // ---- Program structure --------------------------------------------------
@@ -454,29 +462,34 @@ void compareEntries(const Section& sa, const Section& sb, Interner& interner, st
     // rest compared together.
     std::vector<bool> usedB(static_cast<std::size_t>(pj - j), false);
     std::vector<Item> restA, restB;
-    long gapAnchor = i < pi ? a[i].line : anchor;
+    long gapAnchor = i < pi ? nth(a, i).line : anchor;
+    std::map<std::string, std::deque<int>> byKey;
+    for (int y = j; y < pj; ++y) byKey[nth(b, y).key].push_back(y);
     int from = j;
     for (int x = i; x < pi; ++x) {
       int found = -1;
-      for (int y = from; y < pj; ++y)
-        if (!usedB[y - j] && b[y].key == a[x].key) {
-          found = y;
-          break;
+      auto it = byKey.find(nth(a, x).key);
+      if (it != byKey.end()) {
+        while (!it->second.empty() && it->second.front() < from) it->second.pop_front();
+        if (!it->second.empty()) {
+          found = it->second.front();
+          it->second.pop_front();
         }
+      }
       if (found >= 0) {
-        usedB[found - j] = true;
+        nth(usedB, found - j) = true;
         from = found + 1;
-        compareBlocks(a[x], b[found], levels, out);
+        compareBlocks(nth(a, x), nth(b, found), levels, out);
       } else {
-        restA.insert(restA.end(), a[x].items.begin(), a[x].items.end());
+        restA.insert(restA.end(), nth(a, x).items.begin(), nth(a, x).items.end());
       }
     }
     for (int y = j; y < pj; ++y)
-      if (!usedB[y - j]) restB.insert(restB.end(), b[y].items.begin(), b[y].items.end());
+      if (!nth(usedB, y - j)) restB.insert(restB.end(), nth(b, y).items.begin(), nth(b, y).items.end());
     multisetDiff(restA, restB, gapAnchor, out);
     if (pi < static_cast<int>(a.size())) {
-      compareBlocks(a[pi], b[pj], levels, out);
-      anchor = a[pi].line;
+      compareBlocks(nth(a, pi), nth(b, pj), levels, out);
+      anchor = nth(a, pi).line;
     }
     i = pi + 1;
     j = pj + 1;
@@ -485,7 +498,8 @@ void compareEntries(const Section& sa, const Section& sb, Interner& interner, st
 
 // The level numbers of paired entries must follow one mapping: each level
 // of the original becomes one level, distinct levels stay distinct and in
-// their order, and 01, 66, 77 and 88 stay as they are.
+// their order, and 01, 66, 77 and 88 (and any other number outside 02-49)
+// stay as they are.
 void checkLevels(const std::vector<LevelPair>& pairs, Findings& out) {
   std::map<int, std::map<int, int>> counts;
   for (const LevelPair& p : pairs) ++counts[p.from][p.to];
@@ -495,8 +509,8 @@ void checkLevels(const std::vector<LevelPair>& pairs, Findings& out) {
     int best = -1, bestCount = -1;
     for (const auto& [to, count] : tos)
       if (count > bestCount || (count == bestCount && to == from)) best = to, bestCount = count;
-    bool special = from == 1 || from == 66 || from == 77 || from == 88;
-    if (special) {
+    // 01, 66, 77, 88 and numbers that are no level (00, 50 and up) stay.
+    if (from < 2 || from > 49) {
       best = from;
       bestCount = tos.count(from) ? tos.at(from) : 0;
     } else if (best < 2 || best > 49) {
@@ -522,7 +536,7 @@ void checkLevels(const std::vector<LevelPair>& pairs, Findings& out) {
   std::set<int> keep;
   if (!froms.empty()) {
     int best = static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
-    for (int at = best; at >= 0; at = previous[at]) keep.insert(froms[at]);
+    for (int at = best; at >= 0; at = nth(previous, at)) keep.insert(nth(froms, at));
   }
   for (int from : froms)
     if (!keep.count(from)) chosen.erase(from);
@@ -554,37 +568,68 @@ std::vector<int> paragraphHeaders(const std::vector<const Token*>& tokens) {
 
 void compareProcedure(const Section& sa, const Section& sb, Interner& interner, Findings& out) {
   std::vector<Item> a = plainItems(sa.tokens), b = plainItems(sb.tokens);
+  // The section each token of the original stands in.
+  std::vector<std::string> sectionAt(a.size());
+  std::string section;
+  for (std::size_t x = 0; x < a.size(); ++x) {
+    const Token& t = *a[x].token;
+    bool firstOnLine = x == 0 || a[x - 1].token->line != t.line;
+    if (firstOnLine && t.kind == TokenKind::Word && t.column >= 8 && t.column <= 11 && x + 1 < a.size() &&
+        a[x + 1].key == "SECTION")
+      section = a[x].key;
+    sectionAt[x] = section;
+  }
   // Pair the paragraph headers of both sides in order; where the names
   // differ, the reformatted one is a label that stands for the original
   // name wherever it occurs.
   std::vector<int> ha = paragraphHeaders(sa.tokens), hb = paragraphHeaders(sb.tokens);
   std::vector<int> ka, kb;
-  for (int x : ha) ka.push_back(interner.id(a[x].key));
-  for (int x : hb) kb.push_back(interner.id(b[x].key));
+  for (int x : ha) ka.push_back(interner.id(nth(a, x).key));
+  for (int x : hb) kb.push_back(interner.id(nth(b, x).key));
   std::vector<std::pair<int, int>> pairs = matchSequences(ka, kb, 500);
   pairs.emplace_back(static_cast<int>(ha.size()), static_cast<int>(hb.size()));
   std::map<std::string, std::string> nameOf;
   std::set<std::string> conflicting;
+  // A name defined in several sections has a label in each.
+  std::map<std::string, std::map<std::string, std::string>> labelIn;
+  std::set<int> headers(ha.begin(), ha.end());
   int i = 0, j = 0;
   for (const auto& [pi, pj] : pairs) {
     for (; i < pi && j < pj; ++i, ++j) {
-      const std::string& name = a[ha[i]].key;
-      const std::string& label = b[hb[j]].key;
+      const std::string& name = nth(a, nth(ha, i)).key;
+      const std::string& label = nth(b, nth(hb, j)).key;
       // Only short names are relabelled, and labels are short words.
       if (name.size() > kRelabelled || label.size() > kRelabelled) continue;
       auto [it, inserted] = nameOf.emplace(label, name);
       if (!inserted && it->second != name) conflicting.insert(label);
+      labelIn[name][nth(sectionAt, nth(ha, i))] = label;
     }
     i = pi + 1;
     j = pj + 1;
   }
   for (const std::string& label : conflicting) nameOf.erase(label);
+  std::vector<std::string> written;
   for (Item& item : b) {
+    written.push_back(item.key);
     if (item.token->kind != TokenKind::Word) continue;
     auto it = nameOf.find(item.key);
     if (it != nameOf.end()) item.key = it->second;
   }
-  sequenceDiff(a, b, firstLine(sa.tokens, 1), interner, out);
+  std::vector<std::pair<int, int>> matched = sequenceDiff(a, b, firstLine(sa.tokens, 1), interner, out);
+  // A reference to such a name must carry the label of the paragraph it
+  // means: the one in the section it names (IN or OF), or else the one in
+  // its own section.
+  for (const auto& [x, y] : matched) {
+    auto named = labelIn.find(nth(a, x).key);
+    if (named == labelIn.end() || named->second.size() < 2 || headers.count(x)) continue;
+    std::string in = nth(sectionAt, x);
+    if (static_cast<std::size_t>(x) + 2 < a.size() && (nth(a, x + 1).key == "IN" || nth(a, x + 1).key == "OF"))
+      in = nth(a, x + 2).key;
+    auto label = named->second.find(in);
+    if (label == named->second.end() || label->second == nth(written, y)) continue;
+    out.lost(nth(a, x));
+    out.added(nth(b, y), nth(a, x).token->line);
+  }
 }
 
 bool emptyHeader(const Section& s) {
@@ -636,8 +681,8 @@ std::vector<Finding> compare(std::string_view original, std::string_view reforma
     if (b[y].part != Part::Lead && emptyHeader(b[y])) continue;
     long anchor = 1;
     for (std::size_t back = y; back-- > 0;)
-      if (partnerOfB[back] >= 0 && !a[partnerOfB[back]].tokens.empty()) {
-        anchor = a[partnerOfB[back]].tokens.back()->line;
+      if (partnerOfB[back] >= 0 && !nth(a, partnerOfB[back]).tokens.empty()) {
+        anchor = nth(a, partnerOfB[back]).tokens.back()->line;
         break;
       }
     for (const Item& item : plainItems(b[y].tokens)) out.added(item, anchor);

@@ -3,7 +3,7 @@
 //
 // Promise to callers: the pairs are strictly increasing on both sides and
 // pair equal keys only. Work and memory stay bounded: past `maxEdits`
-// differences the middle part (after the common start and end) is matched
+// differences (fewer for very long sequences) the middle part (after the common start and end) is matched
 // greedily, each key with the next same key on the other side, which may
 // leave more elements unmatched than a shortest script would.
 #pragma once

@@ -458,7 +458,7 @@ int verifyFiles(const std::string& original, const std::string& reformatted) {
   std::string out;
   for (const verify::Finding& f : findings) out += verify::formatFinding(original, f) + "\n";
   writeAll(1, out);
-  return findings.empty() ? 0 : 1;
+  return findings.empty() ? 0 : 2;
 }
 
 }  // namespace
@@ -475,7 +475,7 @@ int runCommand(int argc, char** argv) {
   std::vector<std::string> verifyPair;
   CLI::App* verifyCommand = app.add_subcommand(
       "verify", "Compare ORIGINAL with REFORMATTED token by token and print every token lost or added "
-                "(exit status 0 none, 1 some, 2 a file could not be read)");
+                "(exit status 0 none, 2 some, or a file could not be read)");
   verifyCommand->add_option("ORIGINAL REFORMATTED", verifyPair, "The two programs")->expected(2)->required();
   try {
     app.parse(argc, argv);

@@ -110,9 +110,11 @@ TEST(ZrfmtCommand, ErrorsReadAsCompilersWriteThem) {
   e2e::writeFile(dir.file("GOOD.CBL"), corpusFile("COND88.CBL"));
   fs::create_directory(dir.file("FOLDER.CBL"));
   ASSERT_EQ(mkfifo(dir.file("PIPE.CBL").c_str(), 0644), 0);
+  e2e::writeFile(dir.file("HUGE.CBL"), "");
+  fs::resize_file(dir.file("HUGE.CBL"), (64u << 20) + 1);  // sparse
   Outcome r = runZrfmt({"BAD.CBL", "MISSING.CBL", "FOLDER.CBL", "PIPE.CBL", "EMPTY.CBL", "NUL.CBL", "WIDE.CBL",
-                    "GOOD.CBL"},
-                   in(dir));
+                        "HUGE.CBL", "GOOD.CBL"},
+                       in(dir));
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "BAD.CBL:1: error: line before the IDENTIFICATION DIVISION header is not a comment or COPY line [A]\n"
@@ -121,7 +123,8 @@ TEST(ZrfmtCommand, ErrorsReadAsCompilersWriteThem) {
             "PIPE.CBL: error: not a regular file\n"
             "EMPTY.CBL: error: holds no line\n"
             "NUL.CBL:2: error: NUL byte in the text (not a source file)\n"
-            "WIDE.CBL:2: error: text beyond column 80\n");
+            "WIDE.CBL:2: error: text beyond column 80\n"
+            "HUGE.CBL: error: too large (more than 64 MiB)\n");
   EXPECT_EQ(e2e::readFile(dir.file("BAD.CBL")), kFatal);
   // The good file after the failed ones is still reformatted.
   EXPECT_EQ(e2e::readFile(dir.file("GOOD.CBL")), reformatted(corpusFile("COND88.CBL")));
@@ -343,7 +346,7 @@ TEST(ZrfmtCommand, NoLossCheckKeepsAFileThatWouldLoseText) {
 
   // zrfmt verify ORIGINAL REFORMATTED prints the same findings.
   Outcome v = runZrfmt({"verify", "Q.CBL", "A.CBL"}, in(dir));
-  EXPECT_EQ(v.status, 1);
+  EXPECT_EQ(v.status, 2);
   std::string findings;
   for (const std::string& line : e2e::splitLines(allowed.err)) findings += line + "\n";
   EXPECT_EQ(v.out, findings);

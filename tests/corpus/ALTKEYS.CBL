@@ -1,0 +1,67 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. ALTKEYS.
+      * AN INDEXED FILE WITH AN ALTERNATE KEY THAT HAS DUPLICATES AND A
+      * RELATIVE FILE IN RANDOM ACCESS.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT PART-FILE ASSIGN TO 'ALTKEYS.IDX'
+               ORGANIZATION IS INDEXED
+               ACCESS MODE IS DYNAMIC
+               RECORD KEY IS PART-ID
+               ALTERNATE RECORD KEY IS PART-GROUP WITH DUPLICATES
+               RESERVE 2 AREAS
+               FILE STATUS IS WS-PART-STATUS.
+           SELECT SLOT-FILE ASSIGN TO 'ALTKEYS.REL'
+               ORGANIZATION IS RELATIVE
+               ACCESS MODE IS RANDOM
+               RELATIVE KEY IS WS-SLOT.
+       DATA DIVISION.
+       FILE SECTION.
+       FD  PART-FILE.
+       01  PART-REC.
+           05  PART-ID          PIC X(4).
+           05  PART-GROUP       PIC X(2).
+           05  PART-NAME        PIC X(10).
+       FD  SLOT-FILE.
+       01  SLOT-REC             PIC X(10).
+       WORKING-STORAGE SECTION.
+       01  WS-PART-STATUS       PIC XX.
+       01  WS-SLOT              PIC 9(4) COMP.
+       01  WS-DONE              PIC X VALUE 'N'.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           OPEN OUTPUT PART-FILE
+           MOVE 'P001GABOLT' TO PART-REC
+           WRITE PART-REC
+           MOVE 'P002GBNUT' TO PART-REC
+           WRITE PART-REC
+           MOVE 'P003GASCREW' TO PART-REC
+           WRITE PART-REC
+           CLOSE PART-FILE
+           OPEN INPUT PART-FILE
+           MOVE 'GA' TO PART-GROUP
+           START PART-FILE KEY IS EQUAL TO PART-GROUP
+           PERFORM UNTIL WS-DONE = 'Y'
+               READ PART-FILE NEXT RECORD
+                   AT END MOVE 'Y' TO WS-DONE
+               END-READ
+               IF WS-DONE = 'N' AND PART-GROUP = 'GA'
+                   DISPLAY 'GROUP GA: ' PART-ID ' ' PART-NAME
+               ELSE
+                   MOVE 'Y' TO WS-DONE
+               END-IF
+           END-PERFORM
+           CLOSE PART-FILE
+           OPEN OUTPUT SLOT-FILE
+           MOVE 3 TO WS-SLOT
+           MOVE 'THIRD' TO SLOT-REC
+           WRITE SLOT-REC INVALID KEY DISPLAY 'SLOT WRITE FAILED'
+           END-WRITE
+           CLOSE SLOT-FILE
+           OPEN INPUT SLOT-FILE
+           READ SLOT-FILE INVALID KEY DISPLAY 'SLOT READ FAILED'
+           END-READ
+           DISPLAY 'SLOT 3: ' SLOT-REC ' STATUS ' WS-PART-STATUS
+           CLOSE SLOT-FILE
+           STOP RUN.
