@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds a fuzz target with clang and fuzzes whole reformatting runs:
-#   fuzz/run.sh [seconds=60] [target=fuzz_run|fuzz_files|fuzz_dialog] [build-dir=build-fuzz]
+#   fuzz/run.sh [seconds=60] [target=fuzz_run|fuzz_files|fuzz_dialog|fuzz_verify] [build-dir=build-fuzz]
 # The seeds are made from the tree's COBOL fixtures (fuzz/make_seeds.sh). A
 # crash, a sanitizer report or a hang ends with a non-zero status; the input
 # that caused it is left in <build-dir>/artifacts/ and the report is printed.
@@ -13,6 +13,7 @@ case "$target" in
   fuzz_run) kind=run ;;
   fuzz_files) kind=files ;;
   fuzz_dialog) kind=dialog ;;
+  fuzz_verify) kind=run ;;
   *) echo "unknown fuzz target $target" >&2; exit 2 ;;
 esac
 bash scripts/deps.sh fuzz </dev/null
