@@ -122,11 +122,14 @@ void StatementLayout::copyPlainRun() {
   } else {
     const IndentTable& table = activeTable();
     const int limit = s_.rightLimit + s_.lineShift;
-    while (p < length_ && at < limit) {
-      const char c = text_[p];
-      if (c == ' ' || c == '.' || isQuote(c) || mayBeginKey(table, text_[p - 1])) break;
-      s_.line[at++] = c;
-      ++p;
+    if (!mayBeginKey(table, text_[p - 1])) {
+      while (p < length_ && at < limit) {
+        const char c = text_[p];
+        if (c == ' ' || c == '.' || isQuote(c)) break;
+        s_.line[at++] = c;
+        ++p;
+        if (mayBeginKey(table, c)) break;  // a key can begin after it
+      }
     }
   }
   pos_ = p;
