@@ -48,17 +48,17 @@ void openGivenFiles(RunContext& ctx) {
   const RunOptions& options = ctx.options;
   RecordFiles& files = ctx.files;
   if (ctx.is612()) {
-    files.DSNAME(1, std::string_view(options.labelsFileName, kNameLength));
-    files.OPEN(1, 'O');
+    files.DSNAME(FileNumber::File1, std::string_view(options.labelsFileName, kNameLength));
+    files.OPEN(FileNumber::File1, 'O');
     loadLabelCodes(ctx);
   }
   loadIndentTable(ctx, ctx.primaryTable, options.primaryTableName);
   loadIndentTable(ctx, ctx.auxiliaryTable, options.auxiliaryTableName);
-  files.DSNAME(1, std::string_view(options.inputFileName, kNameLength));
-  files.OPEN(1, 'O');
-  files.DSNAME(2, std::string_view(options.workFileName, kNameLength));
-  files.DSNAME(3, std::string_view(options.outputFileName, kNameLength));
-  files.OPEN(3, 'N');
+  files.DSNAME(kInputFile, std::string_view(options.inputFileName, kNameLength));
+  files.OPEN(kInputFile, 'O');
+  files.DSNAME(kWorkFile, std::string_view(options.workFileName, kNameLength));
+  files.DSNAME(kOutputFile, std::string_view(options.outputFileName, kNameLength));
+  files.OPEN(kOutputFile, 'N');
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kInputFile = 1;
-constexpr int kOutputFile = 3;
 
 // "EJECT " or one of the SKIP words at column 8 or column 12.
 bool hasWordAt8or12(const CardImage& card, const char (&word)[7]) {
@@ -55,7 +53,7 @@ void readCard(SourceContext& ctx, ReadMode mode) {
   for (;;) {
     if (ctx.endOfInput) return;
     ctx.files.GET(kInputFile, record, kCardColumns, ctx.inputStatus);
-    if (ctx.inputStatus == 'E') {
+    if (ctx.inputStatus == RecordStatus::EndOfData) {
       ctx.endOfInput = true;
       settleHeldEject(ctx, false);
       return;

@@ -132,21 +132,21 @@ void loadIndentTable(SourceContext& ctx, IndentTable& table, const char (&fileNa
   std::memset(table.slots, kEndMark, sizeof table.slots);
   table.indexed = false;
   RecordFiles& files = ctx.files;
-  files.DSNAME(1, std::string_view(fileName, sizeof fileName));
-  files.OPEN(1, 'O');
-  char status = ' ';
+  files.DSNAME(FileNumber::File1, std::string_view(fileName, sizeof fileName));
+  files.OPEN(FileNumber::File1, 'O');
+  RecordStatus status = RecordStatus::Ready;
   char record[kRecordLength];
   int count = 0;
   while (count < kMaxEntries) {
-    files.GET(1, record, kRecordLength, status);
-    if (status != ' ') break;
+    files.GET(FileNumber::File1, record, kRecordLength, status);
+    if (status != RecordStatus::Ready) break;
     if (record[0] == '*') continue;
     IndentSlot& slot = table.slots[count++];
     std::memcpy(slot.key, record, kIndentKeyLength);
     slot.code = record[20];
     slot.keyLength = keyLengthOf(record + 22);
   }
-  files.CLOSE(1);
+  files.CLOSE(FileNumber::File1);
   buildIndentIndex(table);
 }
 

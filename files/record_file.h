@@ -43,6 +43,14 @@ struct RecordFileFailure : std::runtime_error {
   explicit RecordFileFailure(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The three file numbers. Which use a number serves is its users' matter
+// (the source layer names FILE1 the input, FILE2 the work file, FILE3 the
+// output; FILE1 also reads the tables and writes the XREF report).
+enum class FileNumber : int { File1 = 1, File2 = 2, File3 = 3 };
+
+// What a GET found: a record, or the end of the data.
+enum class RecordStatus : char { Ready = ' ', EndOfData = 'E' };
+
 class RecordFiles {
  public:
   explicit RecordFiles(HostFileSystem& fileSystem);
@@ -71,7 +79,24 @@ class RecordFiles {
   // DSNAME gave a drive letter); -1 for a number other than 1 to 3.
   int drive(int n) const;
 
+  // The same operations by FileNumber and RecordStatus. (The plain numbers
+  // remain for numbers outside 1-3, which the layer reports as an invalid
+  // file specification.)
+  void DSNAME(FileNumber n, std::string_view nameField) { DSNAME(number(n), nameField); }
+  void OPEN(FileNumber n, char disposition) { OPEN(number(n), disposition); }
+  void GET(FileNumber n, char* area, int length, RecordStatus& status) {
+    char code = static_cast<char>(status);
+    GET(number(n), area, length, code);
+    status = static_cast<RecordStatus>(code);
+  }
+  void PUT(FileNumber n, const char* area, int length) { PUT(number(n), area, length); }
+  void CLOSE(FileNumber n) { CLOSE(number(n)); }
+  void DELETE(FileNumber n) { DELETE(number(n)); }
+  bool isOpen(FileNumber n) const { return isOpen(number(n)); }
+  std::string hostPath(FileNumber n) const { return hostPath(number(n)); }
+
  private:
+  static int number(FileNumber n) { return static_cast<int>(n); }
   struct State;
   HostFileSystem& fileSystem_;
   std::unique_ptr<State> state_;

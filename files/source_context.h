@@ -15,6 +15,11 @@
 #include "files/record_file.h"
 #include "files/run_options.h"
 
+// The files of a run: the input source, the work file, the output source.
+constexpr FileNumber kInputFile = FileNumber::File1;
+constexpr FileNumber kWorkFile = FileNumber::File2;
+constexpr FileNumber kOutputFile = FileNumber::File3;
+
 constexpr int kEntryBufferSize = 10000;
 
 struct EntryBuffer {
@@ -52,7 +57,7 @@ struct SourceContext {
   // (the EJECT is written before that line is delivered).
   bool ejectHeld = false;
   CardImage heldEject;
-  char inputStatus = ' ';
+  RecordStatus inputStatus = RecordStatus::Ready;
   // Input lines read so far (blank, EJECT and SKIP lines included): the
   // line number of currentCard in the input file.
   long inputLineNumber = 0;

@@ -13,12 +13,12 @@ void loadLabelCodes(ProcedureContext& ctx) {
   ParagraphTable& table = ctx.paragraphs;
   std::memset(table.entries, 0xFF, sizeof table.entries);
   table.used = 0;
-  char status = ' ';
+  RecordStatus status = RecordStatus::Ready;
   char record[kLabelsRecordLength];
   int next = 0;
   while (next < kParagraphEntries612) {
-    ctx.files.GET(1, record, kLabelsRecordLength, status);
-    if (status != ' ') break;
+    ctx.files.GET(FileNumber::File1, record, kLabelsRecordLength, status);
+    if (status != RecordStatus::Ready) break;
     for (int slot = 0; slot < kSlotsPerLine && next < kParagraphEntries612; ++slot) {
       const char* code = record + 2 * slot;
       if (code[0] == ' ') continue;
@@ -27,5 +27,5 @@ void loadLabelCodes(ProcedureContext& ctx) {
       entry.bytes[9] = static_cast<unsigned char>(code[1]);
     }
   }
-  ctx.files.CLOSE(1);
+  ctx.files.CLOSE(FileNumber::File1);
 }

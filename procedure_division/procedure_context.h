@@ -17,7 +17,7 @@ struct ProcedureContext : DataContext {
   // Work file transfer.
   WorkRecord workRecord{};
   bool endOfWork = false;
-  char workStatus = ' ';
+  RecordStatus workStatus = RecordStatus::Ready;
 
   // Keyword tables and paragraph labels.
   IndentTable primaryTable{};

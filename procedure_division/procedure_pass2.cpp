@@ -168,8 +168,8 @@ bool layOutWorkRecord(ProcedureContext& ctx) {
 
 Stage layoutProcedureDivision(ProcedureContext& ctx) {
   ProcedureState& ps = ctx.procedure;
-  ctx.files.OPEN(2, 'O');
-  ctx.workStatus = ' ';
+  ctx.files.OPEN(kWorkFile, 'O');
+  ctx.workStatus = RecordStatus::Ready;
   ctx.endOfWork = false;
   clearStatementText(ps);
   ps.textPending = false;
@@ -183,7 +183,7 @@ Stage layoutProcedureDivision(ProcedureContext& ctx) {
   // The extended dialect's pass 1 stops before the end of the input where
   // a further program begins.
   if (isExtended(ctx.options) && !ctx.endOfInput) {
-    ctx.files.CLOSE(2);
+    ctx.files.CLOSE(kWorkFile);
     keepProgramLabels(ctx);
     return Stage::NextProgram;
   }

@@ -275,8 +275,8 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
 
   // A further program of the source: the work file of the one before is
   // erased, to be created anew.
-  if (isExtended(ctx.options) && ctx.procedure.programs.programsScanned > 0) ctx.files.DELETE(2);
-  ctx.files.OPEN(2, 'N');
+  if (isExtended(ctx.options) && ctx.procedure.programs.programsScanned > 0) ctx.files.DELETE(kWorkFile);
+  ctx.files.OPEN(kWorkFile, 'N');
   if (isExtended(ctx.options)) beginProgramLabels(ctx);
   if (!ctx.is612()) clearParagraphTable611(ctx.paragraphs);
   ctx.paragraphs.used = 0;
@@ -313,7 +313,7 @@ Stage scanProcedureDivision(ProcedureContext& ctx) {
   }
   ctx.workRecord.text[kRecordType] = kEndRecord;
   putRecord(ctx);
-  ctx.files.CLOSE(2);
+  ctx.files.CLOSE(kWorkFile);
   sortParagraphsByName(ctx);
   return Stage::ProcedureLayout;
 }

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kWorkFile = 2;
 
 }  // namespace
 
@@ -20,7 +19,7 @@ void putWorkRecord(ProcedureContext& ctx) {
 void getWorkRecord(ProcedureContext& ctx) {
   if (ctx.endOfWork) return;
   ctx.files.GET(kWorkFile, ctx.workRecord.text, kWorkRecordLength, ctx.workStatus);
-  if (ctx.workStatus == 'E') {
+  if (ctx.workStatus == RecordStatus::EndOfData) {
     ctx.endOfWork = true;
     std::memset(ctx.workRecord.text, ' ', kWorkRecordLength);
     return;

@@ -22,7 +22,7 @@ void writeXrefReport(ProcedureContext& ctx) {
   const int programs = reportPrograms(ctx);
 
   // The name-ordered half goes over the work file, from its start.
-  files.OPEN(2, 'O');
+  files.OPEN(kWorkFile, 'O');
   std::memset(area, ' ', sizeof area);
   for (int program = 0; program < programs; ++program) {
     loadProgramLabels(ctx, program);
@@ -33,11 +33,11 @@ void writeXrefReport(ProcedureContext& ctx) {
       area[7] = ' ';
       labelText(ctx, entry, label);
       std::memcpy(area + 8, label, 6);
-      files.PUT(2, area, kXrefEntryLength);
+      files.PUT(kWorkFile, area, kXrefEntryLength);
     }
   }
-  files.CLOSE(2);
-  files.OPEN(2, 'O');
+  files.CLOSE(kWorkFile);
+  files.OPEN(kWorkFile, 'O');
 
   char answer[30];
   std::memset(answer, ' ', sizeof answer);
@@ -45,9 +45,9 @@ void writeXrefReport(ProcedureContext& ctx) {
   if (!ctx.console.acceptField(answer, 23, 26, 15)) answer[0] = '#';
 
   if (answer[0] != '#') {
-    files.DSNAME(1, std::string_view(answer, 15));
-    files.OPEN(1, 'N');
-    char status = ' ';
+    files.DSNAME(FileNumber::File1, std::string_view(answer, 15));
+    files.OPEN(FileNumber::File1, 'N');
+    RecordStatus status = RecordStatus::Ready;
     for (int program = 0; program < programs; ++program) {
       loadProgramLabels(ctx, program);
       const int used = usedParagraphs(ctx);
@@ -55,18 +55,18 @@ void writeXrefReport(ProcedureContext& ctx) {
       for (int i = 0; i < used; ++i) {
         const ParagraphEntry& entry = ctx.paragraphs.entries[i];
         std::memset(area, ' ', sizeof area);
-        if (status != 'E') {
-          files.GET(2, area, kXrefEntryLength, status);
-          if (status == 'E') std::memset(area, ' ', kXrefEntryLength);
+        if (status != RecordStatus::EndOfData) {
+          files.GET(kWorkFile, area, kXrefEntryLength, status);
+          if (status == RecordStatus::EndOfData) std::memset(area, ' ', kXrefEntryLength);
         }
         labelText(ctx, entry, label);
         std::memcpy(area + 18, label, 6);
         std::memcpy(area + 25, entry.bytes, kParagraphNameLength);
-        files.PUT(1, area, kReportLineLength);
+        files.PUT(FileNumber::File1, area, kReportLineLength);
       }
     }
-    files.CLOSE(1);
+    files.CLOSE(FileNumber::File1);
   }
-  files.CLOSE(2);
-  files.DELETE(2);
+  files.CLOSE(kWorkFile);
+  files.DELETE(kWorkFile);
 }

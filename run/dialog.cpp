@@ -128,8 +128,8 @@ void Dialog::run() {
   if (ctx_.is612()) {
     options_.procedureBMargin = 12;
     askFileName("Specify Labels File DSNAME: C:LABELS.VRT", 28, 15, "C:LABELS.VRT", options_.labelsFileName);
-    ctx_.files.DSNAME(1, std::string_view(options_.labelsFileName, kNameLength));
-    ctx_.files.OPEN(1, 'O');
+    ctx_.files.DSNAME(FileNumber::File1, std::string_view(options_.labelsFileName, kNameLength));
+    ctx_.files.OPEN(FileNumber::File1, 'O');
     loadLabelCodes(ctx_);
   } else {
     ask("Specify Procedure Division B Margin (12/16): 12", 45, 2, " 2");
@@ -145,15 +145,15 @@ void Dialog::run() {
   loadIndentTable(ctx_, ctx_.auxiliaryTable, options_.auxiliaryTableName);
 
   askFileName("Specify Input File DSNAME:", 27, 15, "", options_.inputFileName);
-  ctx_.files.DSNAME(1, std::string_view(options_.inputFileName, kNameLength));
-  ctx_.files.OPEN(1, 'O');
+  ctx_.files.DSNAME(kInputFile, std::string_view(options_.inputFileName, kNameLength));
+  ctx_.files.OPEN(kInputFile, 'O');
 
   askFileName("Specify Workfile DSNAME: C:REWRITE.WRK", 25, 15, "C:REWRITE.WRK", options_.workFileName);
-  ctx_.files.DSNAME(2, std::string_view(options_.workFileName, kNameLength));
+  ctx_.files.DSNAME(kWorkFile, std::string_view(options_.workFileName, kNameLength));
 
   askFileName("Specify Output File DSNAME:", 28, 15, "", options_.outputFileName);
-  ctx_.files.DSNAME(3, std::string_view(options_.outputFileName, kNameLength));
-  ctx_.files.OPEN(3, 'N');
+  ctx_.files.DSNAME(kOutputFile, std::string_view(options_.outputFileName, kNameLength));
+  ctx_.files.OPEN(kOutputFile, 'N');
 
   ask("Do you want Statement XREF Report (Y/N)?", 41, 1, "");
   options_.xrefAnswer = answer_[0];

@@ -21,9 +21,6 @@
 
 namespace {
 
-constexpr int kInputFile = 1;
-constexpr int kWorkFile = 2;
-constexpr int kOutputFile = 3;
 
 bool isIdentificationHeader(const CardImage& card) {
   return card.has(8, "ID DIVISION") || card.has(8, "IDENTIFICATION DIVISION");
@@ -38,7 +35,7 @@ void resetRun(RunContext& ctx) {
   std::memset(ctx.workRecord.text, ' ', sizeof ctx.workRecord.text);
   ctx.outputLine.clear();
   ctx.endOfInput = false;
-  ctx.inputStatus = ' ';
+  ctx.inputStatus = RecordStatus::Ready;
   ctx.sequenceCounter = 0;
 }
 

@@ -133,9 +133,9 @@ RunOutcome runEntry(const RunSetup& setup, const Entry& entry, bool stages) {
         ctx->files.DSNAME(2, std::string_view(options.workFileName, 15));
         ctx->files.DSNAME(3, std::string_view(options.outputFileName, 15));
         ctx->files.OPEN(3, 'N');
-        ctx->inputStatus = ' ';
+        ctx->inputStatus = RecordStatus::Ready;
         ctx->endOfInput = false;
-        ctx->workStatus = ' ';
+        ctx->workStatus = RecordStatus::Ready;
         ctx->endOfWork = false;
         if (setup.currentCard) ctx->currentCard.put(1, e2e::card(*setup.currentCard).substr(0, 80));
 
