@@ -45,6 +45,45 @@ void settleHeldEject(SourceContext& ctx, bool delivered) {
 
 }  // namespace
 
+namespace {
+
+// Extended dialect: COBOL words in lower case are the same words in upper
+// case, so every letter outside literals (and outside comment lines) is
+// read in upper case and the divisions recognise their headers and clauses
+// whatever the case; literals keep theirs. A literal left open at column 72
+// goes on after the first quote of the continuation line that follows.
+void upperOutsideLiterals(SourceContext& ctx, CardImage& card) {
+  char open = ' ';
+  int column = 8;
+  if (card.at(7) == '-' && ctx.readerLiteral != ' ') {
+    while (column <= 72 && card.at(column) != ctx.readerLiteral) ++column;
+    if (column <= 72) {
+      open = ctx.readerLiteral;
+      ++column;
+    }
+  }
+  for (; column <= 72; ++column) {
+    const char c = card.at(column);
+    if (open != ' ') {
+      if (c == open) {
+        if (column < 72 && card.at(column + 1) == open)
+          ++column;  // a doubled quote
+        else
+          open = ' ';
+      }
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      open = c;
+    } else if (c >= 'a' && c <= 'z') {
+      card.at(column) = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  ctx.readerLiteral = open;
+}
+
+}  // namespace
+
 void readCard(SourceContext& ctx, ReadMode mode) {
   const bool keepBlank =
       mode == ReadMode::KeepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
@@ -63,10 +102,15 @@ void readCard(SourceContext& ctx, ReadMode mode) {
     CardImage& card = ctx.currentCard;
     std::memcpy(card.text, record, kCardColumns);
     ctx.shiftedColumns = 0;
+    if (holdEject) ctx.sourceCard = card;
 
     if (isCommentIndicator(card.at(7))) break;
     if (!keepBlank && card.blank(8, 72)) continue;
     std::memset(card.text + 72, ' ', 8);
+    if (holdEject) {
+      ctx.sourceCard = card;
+      upperOutsideLiterals(ctx, card);
+    }
 
     if (hasWordAt8or12(card, "EJECT ")) {
       // The Procedure Division scan places EJECT lines among its statements.
@@ -91,6 +135,12 @@ void readCard(SourceContext& ctx, ReadMode mode) {
       std::memmove(card.text + 7, card.text + 8, 64);
       card.at(72) = ' ';
       ++ctx.shiftedColumns;
+    }
+    if (holdEject && ctx.shiftedColumns > 0) {
+      CardImage& source = ctx.sourceCard;
+      std::memmove(source.text + 7, source.text + 7 + ctx.shiftedColumns,
+                   static_cast<std::size_t>(65 - ctx.shiftedColumns));
+      std::memset(source.text + 72 - ctx.shiftedColumns, ' ', static_cast<std::size_t>(ctx.shiftedColumns));
     }
     break;
   }

@@ -2,6 +2,7 @@
 #include "files/extended_lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "files/card_io.h"
 #include "files/card_kinds.h"
@@ -37,14 +38,15 @@ bool beginsCopyStatement(const CardImage& card) {
 }
 
 void copyStatementThrough(SourceContext& ctx) {
+  // Copied as the source has it: a library name keeps its case.
   CopyStatementScan scan;
-  scan.line(ctx.currentCard);
-  copyCard(ctx);
-  while (!scan.ended) {
+  for (;;) {
+    scan.line(ctx.currentCard);
+    std::memcpy(ctx.outputLine.text, ctx.sourceCard.text, kCardColumns);
+    writeLine(ctx);
+    if (scan.ended) return;
     readCard(ctx);
     if (ctx.endOfInput) return;
-    scan.line(ctx.currentCard);
-    copyCard(ctx);
   }
 }
 

@@ -57,6 +57,11 @@ struct SourceContext {
   // (the EJECT is written before that line is delivered).
   bool ejectHeld = false;
   CardImage heldEject;
+  // Extended dialect: the line as it stands in the source (its letters
+  // outside literals are delivered in upper case in currentCard), and the
+  // quote of a literal left open at the end of the last line read.
+  CardImage sourceCard;
+  char readerLiteral = ' ';
   RecordStatus inputStatus = RecordStatus::Ready;
   // Input lines read so far (blank, EJECT and SKIP lines included): the
   // line number of currentCard in the input file.

@@ -231,11 +231,11 @@ Stage extendedIdentificationDivision(IdentEnvContext& ctx) {
       break;
     } else if (card.at(8) == ' ') {
       if (inProgramId)
-        appendWords(id.programId, card, 8);
+        appendWords(id.programId, ctx.sourceCard, 8);
       else if (value >= 0)
-        appendWords(id.values[value], card, 8);
+        appendWords(id.values[value], ctx.sourceCard, 8);
       else
-        id.held[slot].push_back(card);
+        id.held[slot].push_back(ctx.sourceCard);
     } else if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION")) {
       // the header is rebuilt
     } else if (card.has(8, "PROGRAM-ID.")) {
@@ -243,7 +243,7 @@ Stage extendedIdentificationDivision(IdentEnvContext& ctx) {
       value = -1;
       inProgramId = true;
       id.programId.clear();
-      appendWords(id.programId, card, 19);
+      appendWords(id.programId, ctx.sourceCard, 19);
     } else {
       inProgramId = false;
       value = -1;
@@ -251,10 +251,10 @@ Stage extendedIdentificationDivision(IdentEnvContext& ctx) {
         if (!card.has(8, kKnownNames[k])) continue;
         value = k;
         slot = 2 + k;
-        appendWords(id.values[k], card, 8 + static_cast<int>(kKnownNames[k].size()));
+        appendWords(id.values[k], ctx.sourceCard, 8 + static_cast<int>(kKnownNames[k].size()));
         break;
       }
-      if (value < 0) id.held[slot].push_back(card);
+      if (value < 0) id.held[slot].push_back(ctx.sourceCard);
     }
     readRequiredCard(ctx);
   }

@@ -224,6 +224,8 @@ void copyStatementRecords(ProcedureContext& ctx) {
   CopyStatementScan scan;
   for (;;) {
     scan.line(ctx.currentCard);
+    // Copied as the source has it: a library name keeps its case.
+    ctx.currentCard = ctx.sourceCard;
     putLineRecord(ctx, kCopiedRecord, ' ');
     if (scan.ended) return;
     readCard(ctx, ReadMode::DeliverEjectLines);
