@@ -56,7 +56,7 @@ void fileControlParagraph(IdentEnvContext& ctx) {
       continue;
     }
     if (endsParagraph(card)) break;
-    addParagraphLine(text, card, quote);
+    addParagraphLine(text, card, quote, isExtended(ctx.options));
     packCompletedSentences(text, entry, packed, quote, isExtended(ctx.options));
   }
   finishParagraphText(text);

@@ -48,21 +48,23 @@ void feed(FileControlText& t, char c, unsigned char flags) {
 
 void startParagraphText(FileControlText& text) { text.reset(); }
 
-void addParagraphLine(FileControlText& t, const CardImage& card, char quoteChar) {
+void addParagraphLine(FileControlText& t, const CardImage& card, char quoteChar, bool eitherQuote) {
   unsigned char flags[kLineText];
   bool open = false;
+  char quote = quoteChar;
   int openedAt = 0;
   for (int i = 0; i < kLineText; ++i) {
     const char c = card.at(8 + i);
     if (open) {
       flags[i] = kInLiteral;
-      if (c == quoteChar) {
+      if (c == quote) {
         flags[i] |= kLiteralLast;
         open = false;
       }
-    } else if (c == quoteChar) {
+    } else if (c == quoteChar || (eitherQuote && (c == '\'' || c == '"'))) {
       flags[i] = kInLiteral | kLiteralFirst;
       open = true;
+      quote = c;
       openedAt = i;
     } else {
       flags[i] = 0;

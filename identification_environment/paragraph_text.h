@@ -17,7 +17,9 @@ struct FileControlText;
 // Empties the text for a new paragraph (the reserved room is kept).
 void startParagraphText(FileControlText& text);
 // Adds one source line of the paragraph.
-void addParagraphLine(FileControlText& text, const CardImage& card, char quoteChar);
+// eitherQuote (extended dialect): a literal opens at either quote character
+// and closes at the one that opened it.
+void addParagraphLine(FileControlText& text, const CardImage& card, char quoteChar, bool eitherQuote = false);
 // Settles the last character held back; call once after the last line.
 void finishParagraphText(FileControlText& text);
 // Takes the text of the sentences recorded so far (through the last period

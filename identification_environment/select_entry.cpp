@@ -163,7 +163,7 @@ class Scan {
     }
     const bool wordStart = pos == s_.first || at(pos - 1) == ' ';
     if (wordStart) {
-      if (c == s_.quoteChar) {
+      if (isQuote(c)) {
         if (const LiteralSpan* lit = literalAt(pos)) {
           for (int k = pos; k <= lit->last; ++k) addTail(at(k));
           return lit->last + 1;
@@ -190,6 +190,8 @@ class Scan {
   }
 
   char at(int k) const { return (k >= s_.first && k <= s_.end) ? s_.text[k] : ' '; }
+  // The extended dialect's literals open at either quote character.
+  bool isQuote(char c) const { return c == s_.quoteChar || (s_.extended && (c == '\'' || c == '"')); }
 
   bool matches(int pos, std::string_view form) const {
     for (std::size_t i = 0; i < form.size(); ++i)
@@ -218,7 +220,7 @@ class Scan {
   // through its literal and is kept whole; any other word runs to the next
   // blank and is fitted to the field's width.
   Taken word(int v, SelectWord& field, int width, Fit fit) {
-    if (at(v) == s_.quoteChar) {
+    if (isQuote(at(v))) {
       if (const LiteralSpan* lit = literalAt(v)) {
         int len = lit->last - v + 1;
         if (len > kSelectWordRoom) len = kSelectWordRoom;

@@ -3,7 +3,8 @@
 // compared: level numbers and COPY statements in area A (COPY also in the
 // Procedure Division, REPLACING over two lines), the Identification Division
 // kept whole, SELECT and FD entries and data description entries that keep
-// every word. Each output is also reformatted again and must come back byte
+// every word, a program in lower case with literals in either quote
+// character. Each output is also reformatted again and must come back byte
 // for byte, and the classic dialect must still refuse or drop what it did.
 #include <gtest/gtest.h>
 
@@ -244,10 +245,66 @@ const Fixture kEntries = {
       " END-OF-SOURCE-LISTING."
     }};
 
+const Fixture kLowerCase = {
+    {
+      " identification division.",
+      " program-id. lowcase.",
+      " environment division.",
+      " input-output section.",
+      " file-control.",
+      "     select in-file assign to \"Low.Dat\"",
+      "         organization is line sequential.",
+      " data division.",
+      " file section.",
+      " fd  in-file.",
+      " 01  in-rec.",
+      " 05  in-text              pic x(10).",
+      " working-storage section.",
+      " 01  ws-greeting          pic x(12) value \"Hello  There\".",
+      " procedure division.",
+      " main-para.",
+      "     display ws-greeting 'a''b'",
+      "     stop run."
+    },
+    {
+      " IDENTIFICATION DIVISION.",
+      "",
+      " PROGRAM-ID.        'lowcase'.",
+      "",
+      "",
+      " ENVIRONMENT DIVISION.",
+      " INPUT-OUTPUT SECTION.",
+      " FILE-CONTROL.",
+      "",
+      "     SELECT IN-FILE, ASSIGN TO \"Low.Dat\",",
+      "       ORGANIZATION IS LINE SEQUENTIAL.",
+      "",
+      " DATA DIVISION.",
+      " FILE SECTION.",
+      "",
+      " FD  IN-FILE.",
+      "  01 IN-REC.",
+      "          05 IN-TEXT, PICTURE X(10).",
+      "",
+      " WORKING-STORAGE SECTION.",
+      "",
+      "  01 WS-GREETING, PICTURE X(12), VALUE \"Hello  There\".",
+      "",
+      "     EJECT",
+      "",
+      " PROCEDURE DIVISION.",
+      "",
+      " MAIN-PARA.",
+      "     DISPLAY WS-GREETING 'a''b'",
+      "     STOP RUN.",
+      "",
+      " END-OF-SOURCE-LISTING."
+    }};
+
 using ExtendedDialect = InTempDirTest;
 
 TEST_F(ExtendedDialect, WholeOutputsAndASecondPassThatChangesNothing) {
-  for (const Fixture* fixture : {&kAreaA, &kIdentification, &kEntries}) {
+  for (const Fixture* fixture : {&kAreaA, &kIdentification, &kEntries, &kLowerCase}) {
     writeSource(fixture->source);
     engine::RunResult first = run("IN.CBL", "OUT.CBL", Dialect::Extended);
     ASSERT_EQ(first.end, engine::RunEnd::Finished) << fixture->source[1];
