@@ -70,8 +70,17 @@ class HostFileSystem {
 };
 
 // The real file system, relative to the current directory. Its first use
-// also ignores SIGXFSZ (see ignoreFileSizeSignal).
+// also ignores SIGXFSZ (see ignoreFileSizeSignal) and fills any closed
+// standard descriptor (see reserveStandardDescriptors).
 HostFileSystem& posixFileSystem();
+
+// Puts a harmless descriptor (/dev/null) in place of standard input, output
+// or error where the program was started with one of them closed, so that
+// no file the program opens becomes descriptor 0, 1 or 2: the screen written
+// to standard output would otherwise go into that file. Called by the
+// program at start and by the real file system's first use; safe to call
+// again.
+void reserveStandardDescriptors();
 
 // Ignores SIGXFSZ, so that a write past the process's file size limit is a
 // short write (reported by the layer as "FILEn PUT Out Of Space") instead of

@@ -76,7 +76,10 @@ constexpr int kOpenAttempts = 8;
 
 class PosixFileSystem final : public HostFileSystem {
  public:
-  PosixFileSystem() { ignoreFileSizeSignal(); }
+  PosixFileSystem() {
+    reserveStandardDescriptors();
+    ignoreFileSizeSignal();
+  }
 
   int openExisting(const std::string& path) override {
     if (!usable(path)) return -1;
@@ -200,6 +203,21 @@ class PosixFileSystem final : public HostFileSystem {
 };
 
 }  // namespace
+
+void reserveStandardDescriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // Descriptors below fd are open, so the lowest free one is fd itself.
+    // Where /dev/null is missing, a directory opened for reading serves:
+    // reading it fails and nothing can be written through it.
+    int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened < 0) opened = ::open("/", O_RDONLY | O_DIRECTORY);
+    if (opened >= 0 && opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+}
 
 void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 

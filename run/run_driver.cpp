@@ -246,6 +246,7 @@ RunEnding runWhole(RunContext& ctx, void (*start)(RunContext&)) {
 int runReformatter(RunContext& ctx) { return runWhole(ctx, runDialog).exitStatus; }
 
 int runProgram(Variant variant) {
+  reserveStandardDescriptors();
   ignoreFileSizeSignal();
   std::unique_ptr<Console> console = makeStandardConsole();
   int status;

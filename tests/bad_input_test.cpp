@@ -560,6 +560,35 @@ TEST(BadInput, StandardInputClosedBeforeTheDialogEnds) {
   EXPECT_NE(c.bytes().find("END-OF-SOURCE-LISTING."), std::string::npos);
 }
 
+TEST(BadInput, ClosedStandardOutputLeavesEveryFileAlone) {
+  // Started with standard output (or error) closed, the program still
+  // writes its screen nowhere but there: a file it opens never takes the
+  // place of a standard descriptor. The input and the tables stay byte for
+  // byte, and the output is that of a run with every descriptor open.
+  const std::string source = crlfLines(procedureProgram({"       P1.", "           PERFORM P1.", "           STOP RUN."}));
+  for (const char* program : {"zr611", "zr612"}) {
+    Case open;
+    e2e::writeFile(open.dir.file("IN.CBL"), source);
+    ASSERT_EQ(open.run(procedureAnswers("IN.CBL", "OUT.CBL"), 20, 0, program).exitStatus, 0);
+    const std::string expected = open.bytes();
+    for (const char* redirection : {">&-", ">&- 2>&-"}) {
+      Case c;
+      e2e::writeFile(c.dir.file("IN.CBL"), source);
+      std::vector<std::pair<std::string, std::string>> inputs = {{"IN.CBL", source}};
+      for (const char* table : {"INDENT1.VRT", "INDENT2.VRT", "LABELS.VRT"}) inputs.push_back({table, c.bytes(table)});
+      e2e::writeFile(c.dir.file("ANSWERS"), procedureAnswers("IN.CBL", "OUT.CBL"));
+      const std::string command = "cd '" + c.dir.path() + "' && exec '" + ZR_BINARY_DIR + "/" + program +
+                                  "' <ANSWERS " + redirection;
+      const int status = std::system(command.c_str());
+      const std::string label = std::string(program) + " " + redirection;
+      ASSERT_TRUE(WIFEXITED(status)) << label;
+      EXPECT_EQ(WEXITSTATUS(status), 0) << label;
+      for (const auto& [name, bytes] : inputs) EXPECT_EQ(c.bytes(name), bytes) << label << ": " << name;
+      EXPECT_EQ(c.bytes(), expected) << label;
+    }
+  }
+}
+
 // --- Runs side by side ---------------------------------------------------
 
 TEST(BadInput, TwoRunsAtOnceInDifferentFolders) {
