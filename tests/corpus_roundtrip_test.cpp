@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cobol_programs.h"
 #include "tests/support/e2e.h"
 
 namespace fs = std::filesystem;
@@ -65,83 +66,12 @@ std::string labelsFile() {
   return text;
 }
 
-struct Shell {
-  int status;
-  std::string output;
-};
-
-Shell shell(const std::string& folder, const std::string& command) {
-  std::string full = "cd '" + folder + "' && " + command + " 2>&1";
-  Shell result{-1, {}};
-  FILE* pipe = popen(full.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-const char* kCobc = "cobc -fixed -flisting-statements=ok";
-
-bool haveCobc() { return std::system("command -v cobc >/dev/null 2>&1") == 0; }
-
-// The symbol table of a compile listing, page headers left out. With the
-// short form of FILLER the items are named FIL; they count as FILLER here.
-std::string symbolTable(const std::string& listing, bool shortFiller = false) {
-  std::istringstream in(listing);
-  std::string line, table;
-  bool inTable = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] == '\f') line.erase(0, 1);
-    if (line.rfind("SIZE  TYPE", 0) == 0) inTable = true;
-    if (line.rfind("Error/Warning summary", 0) == 0) inTable = false;
-    if (!inTable) continue;
-    if (line.rfind("GnuCOBOL ", 0) == 0 || line.empty()) continue;
-    if (line.find("in compilation group") != std::string::npos) continue;
-    if (shortFiller) {
-      std::size_t at = line.find(" FIL ");
-      if (at != std::string::npos && at > 20 && at < 30) line.replace(at, 5, " FILLER ");
-      std::string squeezed;
-      for (char c : line)
-        if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-      line = squeezed;
-    }
-    table += line + "\n";
-  }
-  return table;
-}
-
-void copySupportFiles(const std::string& folder) {
-  for (const auto& entry : fs::directory_iterator(std::string(ZR_SOURCE_DIR) + "/tests/corpus")) {
-    std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".CBL" || name == "MANIFEST") continue;
-    fs::copy_file(entry.path(), fs::path(folder) / name, fs::copy_options::overwrite_existing);
-  }
-}
-
-// Compiles and runs a program in a fresh folder with the corpus data files;
-// returns the display output followed by every *.OUT file the run wrote.
-std::string compileAndRun(const std::string& source, std::string& failure) {
-  e2e::TempDir run;
-  copySupportFiles(run.path());
-  fs::copy_file(source, fs::path(run.path()) / "PROG.CBL");
-  Shell compile = shell(run.path(), std::string(kCobc) + " -x -o prog PROG.CBL");
-  if (compile.status != 0) {
-    failure = compile.output;
-    return {};
-  }
-  Shell exec = shell(run.path(), "timeout 20 ./prog </dev/null");
-  std::string result = "status " + std::to_string(exec.status) + "\n" + exec.output;
-  std::vector<std::string> outputs;
-  for (const auto& entry : fs::directory_iterator(run.path()))
-    if (entry.path().extension() == ".OUT") outputs.push_back(entry.path().filename().string());
-  std::sort(outputs.begin(), outputs.end());
-  for (const auto& name : outputs)
-    result += "== " + name + "\n" + e2e::readFile(run.file(name));
-  return result;
-}
+using cobol::copySupportFiles;
+using cobol::haveCobc;
+using cobol::kCobc;
+using cobol::Shell;
+using cobol::shell;
+using cobol::symbolTable;
 
 // The lines of an output without their sequence numbers, and how many of them
 // are EJECT lines (the Procedure Division header brings one of its own, so a
@@ -165,7 +95,7 @@ std::pair<std::vector<std::string>, int> withoutEject(const std::string& bytes) 
 
 std::map<std::string, std::pair<std::string, std::string>> manifest() {
   std::map<std::string, std::pair<std::string, std::string>> listed;
-  std::istringstream in(e2e::readFile(std::string(ZR_SOURCE_DIR) + "/tests/corpus/MANIFEST"));
+  std::istringstream in(e2e::readFile(cobol::corpusFolder() + "/MANIFEST"));
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -188,7 +118,7 @@ e2e::RunResult reformat(const AnswerSet& set, const std::string& folder, const s
 
 std::vector<std::string> corpusPrograms() {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(std::string(ZR_SOURCE_DIR) + "/tests/corpus"))
+  for (const auto& entry : fs::directory_iterator(cobol::corpusFolder()))
     if (entry.path().extension() == ".CBL") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -202,16 +132,17 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
   int compiled = 0, ranSame = 0, sameLayout = 0, fixedPoint = 0, fixedButEject = 0, runs = 0;
   std::vector<std::string> notes;
   for (const auto& name : corpusPrograms()) {
-    std::string original = std::string(ZR_SOURCE_DIR) + "/tests/corpus/" + name + ".CBL";
+    std::string original = cobol::corpusFolder() + "/" + name + ".CBL";
     auto it = listed.find(name);
     std::string kind = it == listed.end() ? "" : it->second.first;
     // Written in styles that only the extended dialect takes; the dialect
     // round trip measures them.
     if (kind == "extended") continue;
-    std::string before, failure;
+    std::string before;
     if (kind != "nocompile") {
-      before = compileAndRun(original, failure);
-      ASSERT_TRUE(failure.empty()) << name << " does not compile before reformatting:\n" << failure;
+      cobol::ProgramRun ran = cobol::compileAndRun(original);
+      ASSERT_TRUE(ran.compiled) << name << " does not compile before reformatting:\n" << ran.compilerOutput;
+      before = ran.result;
     }
     e2e::TempDir work;
     copySupportFiles(work.path());
@@ -249,14 +180,15 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
       }
 
       if (kind == "nocompile") continue;
-      std::string after = compileAndRun(work.file("REFMT.CBL"), failure);
+      cobol::ProgramRun ran = cobol::compileAndRun(work.file("REFMT.CBL"));
       if (kind == "limit") {
         notes.push_back(context + ": listed limit: " + listed[name].second);
         continue;
       }
-      EXPECT_TRUE(failure.empty()) << context << " does not compile after reformatting:\n" << failure;
-      if (!failure.empty()) continue;
+      EXPECT_TRUE(ran.compiled) << context << " does not compile after reformatting:\n" << ran.compilerOutput;
+      if (!ran.compiled) continue;
       ++compiled;
+      const std::string& after = ran.result;
       EXPECT_EQ(after, before) << context << " runs differently after reformatting";
       if (after == before) ++ranSame;
       shell(work.path(), std::string(kCobc) + " -fsyntax-only -ftsymbols -t AFTER.LST REFMT.CBL");
@@ -279,8 +211,8 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
 // Listed here with the reason when it cannot.
 TEST(CorpusRoundTrip, CourseProgramsStillCompile) {
   if (!haveCobc()) GTEST_SKIP() << "cobc not installed";
-  fs::path folder = fs::path(ZR_SOURCE_DIR).parent_path() / "shared" / "corpus";
-  if (!fs::exists(folder)) GTEST_SKIP() << "course corpus not found";
+  if (cobol::sharedCorpusFolder().empty()) GTEST_SKIP() << "course corpus not found";
+  fs::path folder = cobol::sharedCorpusFolder();
   // Course programs whose layout the tool cannot keep compilable by design.
   const std::string remarksCopyId =
       "a comment line right after the Identification Division header starts the remarks, which copy "

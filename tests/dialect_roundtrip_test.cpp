@@ -7,130 +7,32 @@
 // the figures can be read off after every run; the extended dialect must
 // reach 95% at each step and be a fixed point of its own output.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/reformat.h"
+#include "tests/support/cobol_programs.h"
 #include "tests/support/e2e.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Shell {
-  int status;
-  std::string output;
-};
+using cobol::copySupportFiles;
+using cobol::haveCobc;
+using cobol::kCobc;
+using cobol::Shell;
+using cobol::shell;
+using cobol::symbols;
+using Program = cobol::CorpusProgram;
 
-Shell shell(const std::string& folder, const std::string& command) {
-  std::string full = "cd '" + folder + "' && " + command + " 2>&1";
-  Shell result{-1, {}};
-  FILE* pipe = popen(full.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-const std::string kCobc = "cobc -fixed -flisting-statements=ok";
-
-bool haveCobc() { return std::system("command -v cobc >/dev/null 2>&1") == 0; }
-
-// The symbol table of a compile listing, page headers left out; items
-// written FIL by the short form count as FILLER.
-std::string symbolTable(const std::string& listing) {
-  std::istringstream in(listing);
-  std::string line, table;
-  bool inTable = false;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line[0] == '\f') line.erase(0, 1);
-    if (line.rfind("SIZE  TYPE", 0) == 0) inTable = true;
-    if (line.rfind("Error/Warning summary", 0) == 0) inTable = false;
-    if (!inTable) continue;
-    if (line.rfind("GnuCOBOL ", 0) == 0 || line.empty()) continue;
-    if (line.find("in compilation group") != std::string::npos) continue;
-    std::size_t at = line.find(" FIL ");
-    if (at != std::string::npos && at > 20 && at < 30) line.replace(at, 5, " FILLER ");
-    std::string squeezed;
-    for (char c : line)
-      if (c != ' ' || squeezed.empty() || squeezed.back() != ' ') squeezed += c;
-    table += squeezed + "\n";
-  }
-  return table;
-}
-
-std::string symbols(const std::string& folder, const std::string& source) {
-  shell(folder, kCobc + " -fsyntax-only -ftsymbols -t SYMBOLS.LST '" + source + "'");
-  std::string table = symbolTable(e2e::readFile(folder + "/SYMBOLS.LST"));
-  std::remove((folder + "/SYMBOLS.LST").c_str());
-  return table;
-}
-
-// Copies the data and copy files of the project's corpus into a folder.
-void copySupportFiles(const std::string& folder) {
-  for (const auto& entry : fs::directory_iterator(std::string(ZR_SOURCE_DIR) + "/tests/corpus")) {
-    std::string name = entry.path().filename().string();
-    if (entry.path().extension() == ".CBL" || name == "MANIFEST") continue;
-    fs::copy_file(entry.path(), fs::path(folder) / name, fs::copy_options::overwrite_existing);
-  }
-}
-
-// Compiles and runs a program in a fresh folder with the corpus data files;
-// returns the exit status, the display output and every *.OUT file the run
-// wrote, or "" when it does not compile.
-std::string compileAndRun(const std::string& source, int& status) {
-  e2e::TempDir run;
-  copySupportFiles(run.path());
-  fs::copy_file(source, fs::path(run.path()) / "PROG.CBL");
-  status = -1;
-  if (shell(run.path(), kCobc + " -x -o prog PROG.CBL").status != 0) return {};
-  Shell exec = shell(run.path(), "timeout 20 ./prog </dev/null");
-  status = exec.status;
-  std::string result = "status " + std::to_string(exec.status) + "\n" + exec.output;
-  std::vector<std::string> outputs;
-  for (const auto& entry : fs::directory_iterator(run.path()))
-    if (entry.path().extension() == ".OUT") outputs.push_back(entry.path().filename().string());
-  std::sort(outputs.begin(), outputs.end());
-  for (const auto& name : outputs) result += "== " + name + "\n" + e2e::readFile(run.file(name));
-  return result;
-}
-
-struct Program {
-  std::string label;  // shown in the notes
-  std::string path;
-  std::string name;   // program name: the first 8 characters of the file name
-};
-
-std::vector<Program> programs() {
-  std::vector<Program> list;
-  for (const auto& entry : fs::directory_iterator(std::string(ZR_SOURCE_DIR) + "/tests/corpus"))
-    if (entry.path().extension() == ".CBL")
-      list.push_back({entry.path().stem().string(), entry.path().string(), entry.path().stem().string()});
-  // The course programs lie beside the project, or beside the folder that
-  // holds it (a worktree).
-  fs::path shared;
-  for (fs::path up = fs::path(ZR_SOURCE_DIR).parent_path(); !up.empty() && shared.empty();
-       up = up == up.parent_path() ? fs::path() : up.parent_path())
-    if (fs::exists(up / "shared" / "corpus")) shared = up / "shared" / "corpus";
-  if (!shared.empty())
-    for (const auto& entry : fs::directory_iterator(shared))
-      if (entry.path().extension() == ".cobol")
-        list.push_back({"shared/" + entry.path().stem().string(), entry.path().string(),
-                        entry.path().stem().string().substr(0, 8)});
-  std::sort(list.begin(), list.end(), [](const Program& a, const Program& b) { return a.label < b.label; });
-  return list;
-}
+std::vector<Program> programs() { return cobol::corpusPrograms(cobol::Label::Stem); }
 
 struct Tally {
   int compiledBefore = 0, accepted = 0, compiledAfter = 0, sameLayout = 0, ran = 0, ranSame = 0,
@@ -195,11 +97,10 @@ Tally measure(Dialect dialect, int margin) {
       ++tally.sameLayout;
     else
       tally.notes.push_back(program.label + ": data layout differs");
-    int statusBefore = 0, statusAfter = 0;
-    std::string before = compileAndRun(work.file("IN.CBL"), statusBefore);
-    if (statusBefore != 0) continue;
+    cobol::ProgramRun before = cobol::compileAndRun(work.file("IN.CBL"));
+    if (before.status != 0) continue;
     ++tally.ran;
-    if (compileAndRun(work.file("OUT.CBL"), statusAfter) == before)
+    if (cobol::compileAndRun(work.file("OUT.CBL")).result == before.result)
       ++tally.ranSame;
     else
       tally.notes.push_back(program.label + ": runs differently after");

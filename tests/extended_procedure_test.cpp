@@ -5,7 +5,6 @@
 // Procedure-Division-only runs, and the outputs are compiled and run against
 // the originals.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/reformat.h"
+#include "tests/support/cobol_programs.h"
 #include "tests/support/e2e.h"
 #include "tests/support/in_temp_dir.h"
 
@@ -61,39 +61,21 @@ std::string procedureText(const std::vector<std::string>& lines, int program = 1
   return text;
 }
 
-struct Shell {
-  int status;
-  std::string output;
-};
+using cobol::haveCobc;
+using cobol::kCobc;
 
-Shell shell(const std::string& command) {
-  Shell result{-1, {}};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
-  int status = pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
-
-bool haveCobc() { return std::system("command -v cobc >/dev/null 2>&1") == 0; }
-
-// Compiles the source (a file of the current folder) and runs it: its
-// display output, or the compiler's messages after "COMPILE FAILED".
+// Compiles and runs the source (a file of the current folder): its display
+// output, or the compiler's messages after "COMPILE FAILED".
 std::string compileAndRun(const std::string& source) {
-  Shell compile = shell("cobc -x -fixed -flisting-statements=ok -o prog '" + source + "'");
-  if (compile.status != 0) return "COMPILE FAILED\n" + compile.output;
-  Shell run = shell("timeout 20 ./prog </dev/null");
-  return "status " + std::to_string(run.status) + "\n" + run.output;
+  cobol::ProgramRun ran = cobol::compileAndRun(source);
+  return ran.compiled ? ran.result : "COMPILE FAILED\n" + ran.compilerOutput;
 }
 
 // The original and the reformatted program print the same, and the
 // reformatted one passes the syntax check.
 void expectSameRun(const std::string& what) {
-  ASSERT_EQ(shell("cobc -fsyntax-only -fixed -flisting-statements=ok OUT.CBL").status, 0)
-      << what << "\n" << shell("cobc -fsyntax-only -fixed -flisting-statements=ok OUT.CBL").output;
+  cobol::Shell check = cobol::shell(".", kCobc + " -fsyntax-only OUT.CBL");
+  ASSERT_EQ(check.status, 0) << what << "\n" << check.output;
   std::string before = compileAndRun("IN.CBL");
   ASSERT_EQ(before.rfind("status 0", 0), 0u) << before;
   EXPECT_EQ(compileAndRun("OUT.CBL"), before) << what;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/reformat.h"
+#include "tests/support/cobol_programs.h"
 #include "tests/support/e2e.h"
 #include "tests/support/in_temp_dir.h"
 #include "verify/no_loss.h"
@@ -23,31 +24,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Program {
-  std::string label;
-  std::string path;
-  std::string name;  // program name: the first 8 characters of the file name
-};
+using Program = cobol::CorpusProgram;
 
-std::vector<Program> programs() {
-  std::vector<Program> list;
-  for (const auto& entry : fs::directory_iterator(std::string(ZR_SOURCE_DIR) + "/tests/corpus"))
-    if (entry.path().extension() == ".CBL")
-      list.push_back({entry.path().filename().string(), entry.path().string(), entry.path().stem().string()});
-  // The course programs lie beside the project, or beside the folder that
-  // holds it (a worktree).
-  fs::path shared;
-  for (fs::path up = fs::path(ZR_SOURCE_DIR).parent_path(); !up.empty() && shared.empty();
-       up = up == up.parent_path() ? fs::path() : up.parent_path())
-    if (fs::exists(up / "shared" / "corpus")) shared = up / "shared" / "corpus";
-  if (!shared.empty())
-    for (const auto& entry : fs::directory_iterator(shared))
-      if (entry.path().extension() == ".cobol")
-        list.push_back({"shared/" + entry.path().filename().string(), entry.path().string(),
-                        entry.path().stem().string().substr(0, 8)});
-  std::sort(list.begin(), list.end(), [](const Program& a, const Program& b) { return a.label < b.label; });
-  return list;
-}
+std::vector<Program> programs() { return cobol::corpusPrograms(cobol::Label::FileName); }
 
 struct Reformatted {
   bool accepted = false;
