@@ -36,8 +36,12 @@ struct ColumnLine {
   // Puts `word` from `column` on; characters that would fall outside the
   // line are left out. Returns the column after the word.
   int put(int column, std::string_view word) {
-    for (std::size_t i = 0; i < word.size(); ++i) putChar(column + static_cast<int>(i), word[i]);
-    return column + static_cast<int>(word.size());
+    const int end = column + static_cast<int>(word.size());
+    const int first = column < 1 ? 1 : column;
+    const int last = end - 1 > Columns ? Columns : end - 1;
+    if (first <= last)
+      std::memcpy(text + first - 1, word.data() + (first - column), static_cast<std::size_t>(last - first + 1));
+    return end;
   }
   // Puts one character at `column`, unless the column lies outside the line.
   void putChar(int column, char c) {

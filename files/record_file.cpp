@@ -410,10 +410,10 @@ void RecordFiles::OPEN(int n, char disposition) {
   std::memset(f.buffer, 0, sizeof f.buffer);
 }
 
-void RecordFiles::GET(int n, char* area, int length, char& status) {
+void RecordFiles::GET(int n, char* area, int length, RecordStatus& status) {
   BlockQueue& q = state_->queue;
   checkNumberAfterQueue(fileSystem_, q, state_->files, n);
-  if (status == 'E') failAfterQueue(fileSystem_, q, state_->files, "GET issued for FILE1 after EOD.", n);
+  if (status == RecordStatus::EndOfData) failAfterQueue(fileSystem_, q, state_->files, "GET issued for FILE1 after EOD.", n);
   if (length < 0) length = 0;
   std::memset(area, ' ', static_cast<std::size_t>(length));
   RecordFile& f = state_->file(n);
@@ -424,7 +424,7 @@ void RecordFiles::GET(int n, char* area, int length, char& status) {
   for (;;) {
     int b = peekByte(fileSystem_, f);
     if (b == kEndOfData) {
-      status = 'E';
+      status = RecordStatus::EndOfData;
       return;
     }
     if (isLineByte(static_cast<std::uint8_t>(b))) {

@@ -63,8 +63,13 @@ class RecordFiles {
   // Disposition 'O' (old, must exist) or 'N' (new: created or emptied).
   void OPEN(int n, char disposition);
   // Delivers the next line into area[0..length) blank-padded, or sets
-  // status to 'E' at end of data.
-  void GET(int n, char* area, int length, char& status);
+  // status to EndOfData ('E') at end of data.
+  void GET(int n, char* area, int length, RecordStatus& status);
+  void GET(int n, char* area, int length, char& status) {
+    RecordStatus code = static_cast<RecordStatus>(status);
+    GET(n, area, length, code);
+    status = static_cast<char>(code);
+  }
   // Adds length characters of area as one line.
   void PUT(int n, const char* area, int length);
   void CLOSE(int n);
@@ -84,11 +89,7 @@ class RecordFiles {
   // file specification.)
   void DSNAME(FileNumber n, std::string_view nameField) { DSNAME(number(n), nameField); }
   void OPEN(FileNumber n, char disposition) { OPEN(number(n), disposition); }
-  void GET(FileNumber n, char* area, int length, RecordStatus& status) {
-    char code = static_cast<char>(status);
-    GET(number(n), area, length, code);
-    status = static_cast<RecordStatus>(code);
-  }
+  void GET(FileNumber n, char* area, int length, RecordStatus& status) { GET(number(n), area, length, status); }
   void PUT(FileNumber n, const char* area, int length) { PUT(number(n), area, length); }
   void CLOSE(FileNumber n) { CLOSE(number(n)); }
   void DELETE(FileNumber n) { DELETE(number(n)); }
