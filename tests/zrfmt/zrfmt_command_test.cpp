@@ -200,6 +200,29 @@ TEST(ZrfmtCommand, InPlaceReplacesTheFileKeepingItsPermissions) {
   EXPECT_TRUE(temporaryFiles(dir.path()).empty());
 }
 
+TEST(ZrfmtCommand, ClosedStandardStreamsLeaveEveryFileWhole) {
+  // With descriptors 1 and 2 closed, the files zrfmt opens must not take
+  // them: its messages would be written into the user's programs.
+  e2e::TempDir dir;
+  const std::string good = corpusFile("COND88.CBL");
+  const std::string expected = reformatted(good);
+  std::string names = " BAD.CBL";
+  for (int i = 0; i < 8; ++i) {
+    std::string name = "G" + std::to_string(i) + ".CBL";
+    e2e::writeFile(dir.file(name), good);
+    names += " " + name;
+  }
+  e2e::writeFile(dir.file("BAD.CBL"), kFatal);
+  for (const char* redirect : {" >&-", " >&- 2>&-"}) {
+    std::string command = "cd '" + dir.path() + "' && '" + zrfmt_test::binary() + "' --jobs 4 --no-verify" + names +
+                          redirect;
+    EXPECT_NE(std::system(command.c_str()), 0);
+    EXPECT_EQ(e2e::readFile(dir.file("BAD.CBL")), kFatal);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(e2e::readFile(dir.file("G" + std::to_string(i) + ".CBL")), expected) << i;
+  }
+  EXPECT_TRUE(temporaryFiles(dir.path()).empty());
+}
+
 TEST(ZrfmtCommand, StandardInputToStandardOutput) {
   e2e::TempDir dir;
   const std::string good = corpusFile("COND88.CBL");
