@@ -1,6 +1,6 @@
 #include "zrfmt/job.h"
 
-#include "zrfmt/memory_files.h"
+#include "files/memory_file_system.h"
 
 namespace zrfmt {
 namespace {

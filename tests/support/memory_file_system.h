@@ -1,9 +1,11 @@
-// Test support: an in-memory HostFileSystem. Files are byte strings by path;
-// each has a stable identity (its own inode number) until it is removed.
-// Tests can refuse creation of chosen paths, refuse opening, make files
-// read-only, let another run hold a lock on a file, and cap the size a file
-// may grow to (a write past the cap is a short write). Locks behave as the
-// host's: each handle holds its own, shared or exclusive, until closed.
+// Test support: the in-memory host file system with failures and locks that
+// tests choose. Files, handles and identities are those of MemoryFiles;
+// on top of them tests can refuse creation of chosen paths, refuse opening,
+// make files read-only, let another run hold a lock on a file, and cap the
+// size a file may grow to (a write past the cap is a short write). Locks
+// behave as the host's: each handle holds its own, shared or exclusive,
+// until closed. Blocks are handed over one at a time (no write room), so
+// that tests see each block's write.
 #pragma once
 
 #include <cstddef>
@@ -13,26 +15,20 @@
 #include <string>
 #include <vector>
 
-#include "files/host_file_system.h"
+#include "files/memory_file_system.h"
 
-class MemoryFileSystem : public HostFileSystem {
+class MemoryFileSystem : public MemoryFiles {
  public:
   int openExisting(const std::string& path) override;
   int create(const std::string& path) override;
   int beginWriting(int handle) override;
-  bool rewind(int handle) override;
-  long read(int handle, std::uint8_t* buffer, std::size_t size) override;
   bool write(int handle, const std::uint8_t* buffer, std::size_t size) override;
-  void close(int handle) override;
-  void remove(const std::string& path) override;
-  bool identify(const std::string& path, std::uint64_t& device, std::uint64_t& inode) override;
+  std::size_t writeRoom(int handle) override;
 
   // Puts a file with the given bytes in place (a new identity).
   void set(const std::string& path, const std::string& bytes);
   // The bytes of a file ("" when it does not exist).
   std::string get(const std::string& path) const;
-  bool exists(const std::string& path) const;
-  int openHandles() const;
 
   std::set<std::string> uncreatable;   // create() of these fails
   std::set<std::string> unopenable;    // openExisting() of these fails
@@ -44,22 +40,14 @@ class MemoryFileSystem : public HostFileSystem {
   std::vector<std::pair<std::string, std::size_t>> writes;
 
  private:
-  struct File {
-    std::string bytes;
-    std::uint64_t inode;
-  };
   enum class Lock { Shared, Exclusive };
-  struct Handle {
-    std::string path;
-    std::size_t position;
-    bool open;
+  struct HandleState {
     bool writable;
     Lock lock;
   };
   // Whether a lock of the kind on the path conflicts with one held by
   // another run or by an open handle other than `except`.
   bool conflicts(const std::string& path, Lock kind, int except) const;
-  std::map<std::string, File> files_;
-  std::vector<Handle> handles_;
-  std::uint64_t nextInode_ = 100;
+  void track(int handle, HandleState state);
+  std::vector<HandleState> states_;  // by handle
 };

@@ -1,8 +1,7 @@
-#include "zrfmt/memory_files.h"
+#include "files/memory_file_system.h"
 
+#include <algorithm>
 #include <cstring>
-
-namespace zrfmt {
 
 void MemoryFiles::put(const std::string& path, std::string bytes) {
   files_[path] = File{std::move(bytes), nextInode_++};
@@ -13,10 +12,30 @@ const std::string* MemoryFiles::find(const std::string& path) const {
   return it == files_.end() ? nullptr : &it->second.bytes;
 }
 
-int MemoryFiles::openExisting(const std::string& path) {
-  if (files_.find(path) == files_.end()) return -1;
+bool MemoryFiles::exists(const std::string& path) const { return files_.count(path) != 0; }
+
+int MemoryFiles::openHandles() const {
+  return static_cast<int>(std::count_if(handles_.begin(), handles_.end(), [](const Handle& h) { return h.open; }));
+}
+
+bool MemoryFiles::known(int handle) const {
+  return handle >= 0 && static_cast<std::size_t>(handle) < handles_.size();
+}
+
+const std::string& MemoryFiles::pathOf(int handle) const { return handles_[handle].path; }
+
+bool MemoryFiles::isOpen(int handle) const { return known(handle) && handles_[handle].open; }
+
+std::size_t MemoryFiles::positionOf(int handle) const { return handles_[handle].position; }
+
+int MemoryFiles::newHandle(const std::string& path) {
   handles_.push_back(Handle{path, 0, true});
   return static_cast<int>(handles_.size() - 1);
+}
+
+int MemoryFiles::openExisting(const std::string& path) {
+  if (files_.find(path) == files_.end()) return -1;
+  return newHandle(path);
 }
 
 int MemoryFiles::create(const std::string& path) {
@@ -25,13 +44,11 @@ int MemoryFiles::create(const std::string& path) {
     put(path, {});
   else
     it->second.bytes.clear();
-  handles_.push_back(Handle{path, 0, true});
-  return static_cast<int>(handles_.size() - 1);
+  return newHandle(path);
 }
 
 MemoryFiles::File* MemoryFiles::fileOf(int handle) {
-  if (handle < 0 || static_cast<std::size_t>(handle) >= handles_.size() || !handles_[handle].open)
-    return nullptr;
+  if (!isOpen(handle)) return nullptr;
   auto it = files_.find(handles_[handle].path);
   return it == files_.end() ? nullptr : &it->second;
 }
@@ -49,8 +66,7 @@ long MemoryFiles::read(int handle, std::uint8_t* buffer, std::size_t size) {
   if (!file) return -1;
   Handle& h = handles_[handle];
   if (h.position >= file->bytes.size()) return 0;
-  std::size_t n = file->bytes.size() - h.position;
-  if (n > size) n = size;
+  std::size_t n = std::min(size, file->bytes.size() - h.position);
   std::memcpy(buffer, file->bytes.data() + h.position, n);
   h.position += n;
   return static_cast<long>(n);
@@ -61,13 +77,13 @@ bool MemoryFiles::write(int handle, const std::uint8_t* buffer, std::size_t size
   if (!file) return false;
   Handle& h = handles_[handle];
   if (file->bytes.size() < h.position + size) file->bytes.resize(h.position + size);
-  std::memcpy(file->bytes.data() + h.position, buffer, size);
+  if (size > 0) std::memcpy(file->bytes.data() + h.position, buffer, size);
   h.position += size;
   return true;
 }
 
 void MemoryFiles::close(int handle) {
-  if (handle >= 0 && static_cast<std::size_t>(handle) < handles_.size()) handles_[handle].open = false;
+  if (known(handle)) handles_[handle].open = false;
 }
 
 void MemoryFiles::remove(const std::string& path) { files_.erase(path); }
@@ -80,8 +96,4 @@ bool MemoryFiles::identify(const std::string& path, std::uint64_t& device, std::
   return true;
 }
 
-// Memory never runs out halfway through a block: the layer may hand blocks
-// over several at a time.
 std::size_t MemoryFiles::writeRoom(int) { return std::size_t{1} << 20; }
-
-}  // namespace zrfmt
