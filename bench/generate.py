@@ -158,10 +158,9 @@ def dense_working_storage(p, files, data_lines):
         p.add("    05  CUST-LAST-NAME-%05d PIC X(30) VALUE SPACES." % g)
 
 
-class DenseProcedure:
-    """Paragraphs P00001, ... each a nested IF/ELSE with PERFORM ... THRU and
-    a DISPLAY literal, about five words on a line; every reference goes to a
-    paragraph that exists."""
+class Paragraphs:
+    """Paragraph names P00001, P00002, ... in source order; every name given
+    out as a reference is a paragraph that close() makes sure exists."""
 
     def __init__(self, p, group_count):
         self.p = p
@@ -172,6 +171,16 @@ class DenseProcedure:
     def name(self, n):
         self.highest_reference = max(self.highest_reference, n)
         return "P%05d" % n
+
+    def close(self):
+        while self.count < self.highest_reference:
+            self.count += 1
+            self.p.add("P%05d. EXIT." % self.count)
+
+
+class DenseProcedure(Paragraphs):
+    """Paragraphs each a nested IF/ELSE with PERFORM ... THRU and a DISPLAY
+    literal, about five words on a line."""
 
     def paragraph(self):
         self.count += 1
@@ -190,11 +199,6 @@ class DenseProcedure:
         add("        COMPUTE WS-GRAND-TOTAL = WS-GRAND-TOTAL + 1" )
         add("    END-IF.")
         add("    DISPLAY 'GROUP %05d DONE' CUST-STATUS-CODE-%05d." % (n, g))
-
-    def close(self):
-        while self.count < self.highest_reference:
-            self.count += 1
-            self.p.add("P%05d. EXIT." % self.count)
 
 
 def dense_program(target):
@@ -229,20 +233,13 @@ def dense_program(target):
     return p
 
 
-class Procedure:
-    """Paragraph names P00001, P00002, ... in source order; every reference
-    goes to a paragraph that exists (stubs close the program)."""
+class Procedure(Paragraphs):
+    """The standard shape's paragraphs, with EXEC SQL blocks where `sql`
+    (stubs close the program)."""
 
     def __init__(self, p, sql, group_count):
-        self.p = p
+        super().__init__(p, group_count)
         self.sql = sql
-        self.groups = group_count
-        self.count = 0
-        self.highest_reference = 0
-
-    def name(self, n):
-        self.highest_reference = max(self.highest_reference, n)
-        return "P%05d" % n
 
     def item(self, para):
         return 1 + para % self.groups
@@ -296,11 +293,6 @@ class Procedure:
         self.count += 1
         n = self.count
         self.p.add("P%05d. PERFORM %s." % (n, self.name(n + 1)))
-
-    def close(self):
-        while self.count < self.highest_reference:
-            self.count += 1
-            self.p.add("P%05d. EXIT." % self.count)
 
 
 def main():
