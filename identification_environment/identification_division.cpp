@@ -162,14 +162,19 @@ void writeHeld(IdentEnvContext& ctx, int slot) {
   }
 }
 
-void writeExtendedBlock(IdentEnvContext& ctx) {
+// The block's first two lines: the division header and a blank line.
+void openIdentificationBlock(IdentEnvContext& ctx) {
   ctx.identificationWritten = true;
-  const ExtendedIdentification& id = ctx.identEnv.extendedIdentification;
   OutputLine& out = ctx.outputLine;
   out.clear();
   out.put(8, "IDENTIFICATION DIVISION.");
   writeLine(ctx);
   writeLine(ctx);
+}
+
+void writeExtendedBlock(IdentEnvContext& ctx) {
+  const ExtendedIdentification& id = ctx.identEnv.extendedIdentification;
+  openIdentificationBlock(ctx);
   writeHeld(ctx, 0);
 
   // The program's own name between quote characters, then what followed it
@@ -276,14 +281,9 @@ Stage extendedIdentificationDivision(IdentEnvContext& ctx) {
 
 void writeIdentificationBlock(IdentEnvContext& ctx) {
   if (ctx.identificationWritten) return;
-  ctx.identificationWritten = true;
   const IdentificationStore& store = ctx.identEnv.identification;
   OutputLine& out = ctx.outputLine;
-
-  out.clear();
-  out.put(8, "IDENTIFICATION DIVISION.");
-  writeLine(ctx);
-  writeLine(ctx);
+  openIdentificationBlock(ctx);
 
   // The name is not checked: the closing quote goes on the first blank after
   // its first position, over the rest of a name with an embedded blank.
