@@ -3,11 +3,11 @@
 
 #include <string_view>
 
+#include "data_division/data_context.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "files/extended_lines.h"
 #include "identification_environment/identification_division.h"
-#include "data_division/data_context.h"
 
 namespace {
 
@@ -23,11 +23,16 @@ bool headerIs(const DataContext& ctx, std::string_view header) { return ctx.curr
 // The extended dialect takes a section header wherever it stands; false
 // when the line is none.
 bool anySectionHeader(const DataContext& ctx, Stage& section) {
-  if (headerIs(ctx, kWorkingStorageHeader)) section = Stage::WorkingStorage;
-  else if (headerIs(ctx, kLinkageHeader)) section = Stage::Linkage;
-  else if (headerIs(ctx, kReportHeader)) section = Stage::ReportSection;
-  else if (headerIs(ctx, kCommunicationHeader)) section = Stage::CommunicationSection;
-  else return false;
+  if (headerIs(ctx, kWorkingStorageHeader))
+    section = Stage::WorkingStorage;
+  else if (headerIs(ctx, kLinkageHeader))
+    section = Stage::Linkage;
+  else if (headerIs(ctx, kReportHeader))
+    section = Stage::ReportSection;
+  else if (headerIs(ctx, kCommunicationHeader))
+    section = Stage::CommunicationSection;
+  else
+    return false;
   return true;
 }
 

@@ -23,8 +23,7 @@ constexpr int kLiteralLimit = 120;  // characters kept between a literal's quote
 // Read-only view of the entry text; every position outside it reads as blank.
 class EntryText {
  public:
-  EntryText(const EntryBuffer& entry, char quote)
-      : text_(entry.text), end_(clampEnd(entry.end)), quote_(quote) {}
+  EntryText(const EntryBuffer& entry, char quote) : text_(entry.text), end_(clampEnd(entry.end)), quote_(quote) {}
 
   int end() const { return end_; }
   char quote() const { return quote_; }
@@ -88,17 +87,16 @@ constexpr Form kUsageWords[] = {
 };
 
 constexpr Form kKeyForms[] = {
-    {"DESCENDING KEY IS ", 'D'}, {"DESCENDING KEY ", 'D'}, {"DESCENDING IS ", 'D'},
-    {"DESCENDING ", 'D'},        {"ASCENDING KEY IS ", 'A'}, {"ASCENDING KEY ", 'A'},
-    {"ASCENDING IS ", 'A'},      {"ASCENDING ", 'A'},
+    {"DESCENDING KEY IS ", 'D'}, {"DESCENDING KEY ", 'D'}, {"DESCENDING IS ", 'D'}, {"DESCENDING ", 'D'},
+    {"ASCENDING KEY IS ", 'A'},  {"ASCENDING KEY ", 'A'},  {"ASCENDING IS ", 'A'},  {"ASCENDING ", 'A'},
 };
 
 // Texts that begin a clause; a data-name position holding one of them means
 // the entry has no data-name in the source.
 constexpr std::string_view kClauseStarts[] = {
-    "REDEFINES ", "RENAMES ", "PICTURE ", "PIC ", "BLANK WHEN ZERO ", "JUSTIFIED RIGHT ",
-    "OCCURS ", "USAGE ", "VALUE ", "VALUES ", "SYNCHRONIZED ", "SYNC ", "SIGN ",
-    "DESCENDING ", "ASCENDING ", "INDEXED BY", "INDEXED ", "DEPENDING ",
+    "REDEFINES ", "RENAMES ",    "PICTURE ",   "PIC ",       "BLANK WHEN ZERO ", "JUSTIFIED RIGHT ",
+    "OCCURS ",    "USAGE ",      "VALUE ",     "VALUES ",    "SYNCHRONIZED ",    "SYNC ",
+    "SIGN ",      "DESCENDING ", "ASCENDING ", "INDEXED BY", "INDEXED ",         "DEPENDING ",
 };
 
 bool clauseBeginsAt(const EntryText& t, int p);
@@ -141,9 +139,7 @@ int nextFormStart(const EntryText& t, int p) {
   return end;
 }
 
-bool clauseBeginsAt(const EntryText& t, int p) {
-  return mayBeginForm(t.at(p), t.at(p + 1)) && clauseBeginsAtAll(t, p);
-}
+bool clauseBeginsAt(const EntryText& t, int p) { return mayBeginForm(t.at(p), t.at(p + 1)) && clauseBeginsAtAll(t, p); }
 
 // The clause scanner for one entry: each try* returns the position after
 // what it took, or -1 when its forms do not match at p.
@@ -163,8 +159,7 @@ class ClauseScan {
     if (!mayBeginForm(t_.at(p), t_.at(p + 1))) return -1;
     int q;
     if ((q = tryObject(p)) >= 0) return took(1, q);
-    if ((q = tryWordForms(p, d_.pictureString, 20,
-                          {"PICTURE IS ", "PICTURE ", "PIC IS ", "PIC "})) >= 0)
+    if ((q = tryWordForms(p, d_.pictureString, 20, {"PICTURE IS ", "PICTURE ", "PIC IS ", "PIC "})) >= 0)
       return took(2, q);
     if ((q = tryFlag(p, d_.blankWhenZero, "BLANK WHEN ZERO ")) >= 0) return took(3, q);
     if ((q = tryFlag(p, d_.justifiedRight, "JUSTIFIED RIGHT ")) >= 0) return took(4, q);
@@ -191,8 +186,7 @@ class ClauseScan {
     if ((q = trySign(p)) >= 0) return took(9, q);
     if ((q = tryKey(p)) >= 0) return took(10, q);
     if ((q = tryWordForms(p, d_.indexName, 30, {"INDEXED BY", "INDEXED "})) >= 0) return took(11, q);
-    if ((q = tryWordForms(p, d_.dependingName, 30, {"DEPENDING ON ", "DEPENDING "})) >= 0)
-      return took(12, q);
+    if ((q = tryWordForms(p, d_.dependingName, 30, {"DEPENDING ON ", "DEPENDING "})) >= 0) return took(12, q);
     return -1;
   }
 
@@ -252,8 +246,10 @@ class ClauseScan {
   int tryUsage(int p, int& valueAt) {
     if (!fieldUnset(d_.usageCode)) return -1;
     int q = p;
-    if (t_.matches(p, "USAGE IS ")) q = p + 9;
-    else if (t_.matches(p, "USAGE ")) q = p + 6;
+    if (t_.matches(p, "USAGE IS "))
+      q = p + 9;
+    else if (t_.matches(p, "USAGE "))
+      q = p + 6;
     for (const Form& usage : kUsageWords) {
       if (!t_.matches(q, usage.text)) continue;
       d_.usageCode[0] = usage.code;
@@ -346,8 +342,10 @@ class ClauseScan {
       int w = t_.wordStart(p + length(form));
       if (w >= t_.end()) return w;
       d_.signCode[0] = t_.at(w);
-      if (t_.matches(w, "LEADING SEPARATE")) d_.signCode[0] = 'X';
-      else if (t_.matches(w, "TRAILING SEPARATE")) d_.signCode[0] = 'Y';
+      if (t_.matches(w, "LEADING SEPARATE"))
+        d_.signCode[0] = 'X';
+      else if (t_.matches(w, "TRAILING SEPARATE"))
+        d_.signCode[0] = 'Y';
       d_.signWordKnown = t_.matches(w, "LEADING ") || t_.matches(w, "TRAILING ");
       if (rest_) {
         // Extended dialect: SEPARATE [CHARACTER] belong to the clause; a

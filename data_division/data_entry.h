@@ -13,15 +13,15 @@
 
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 
 struct DataContext;
 
 struct DataEntry {
   char levelNumber[2];
   char dataName[30];
-  char copyName[10];     // [1] 'R': object name from RENAMES; [2] 'T': THRU name taken
+  char copyName[10];  // [1] 'R': object name from RENAMES; [2] 'T': THRU name taken
   char objectName[30];
   char pictureString[20];
   char blankWhenZero[1];

@@ -4,10 +4,10 @@
 // between two clauses and the period after the last.
 #include <string_view>
 
-#include "data_division/data_layout.h"
-#include "files/extended_lines.h"
-#include "data_division/level_scheme.h"
 #include "data_division/data_context.h"
+#include "data_division/data_layout.h"
+#include "data_division/level_scheme.h"
+#include "files/extended_lines.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ class EntryWriter {
       case Clause::Object: return object();
       case Clause::Picture:
         lineAt(out_, 60);
-        out_.putText(std::string_view(ctx_.options.pictureWord,
-                                      static_cast<std::size_t>(pictureWordLength(ctx_.options))));
+        out_.putText(
+            std::string_view(ctx_.options.pictureWord, static_cast<std::size_t>(pictureWordLength(ctx_.options))));
         out_.skip();
         return out_.putName(d_.pictureString, 20);
       case Clause::BlankWhenZero: lineAt(out_, 57); return out_.putText("BLANK WHEN ZERO");
@@ -173,8 +173,7 @@ class EntryWriter {
       out_.skip();
       out_.putText("TO");
       out_.skip();
-      out_.putText(std::string_view(d_.occursToCount,
-                                    static_cast<std::size_t>(wordLength(d_.occursToCount, 5))));
+      out_.putText(std::string_view(d_.occursToCount, static_cast<std::size_t>(wordLength(d_.occursToCount, 5))));
     }
     out_.skip();
     lineAt(out_, 66);

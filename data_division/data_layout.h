@@ -7,9 +7,9 @@
 // only the hyphen of a continued literal); no word of the entry is lost or
 // repeated; every line goes out through writeLine. An empty line is written
 // only where a clause step writes the line as it stands (the first clause
-// line or the COPY line of an entry without a level number). A text that does not fit on the current line moves to a new line
-// at the clause column; one that does not fit there either is placed as far
-// left as needed, never left of column 12.
+// line or the COPY line of an entry without a level number). A text that does not fit on the current line moves to a
+// new line at the clause column; one that does not fit there either is placed as far left as needed, never left of
+// column 12.
 #pragma once
 
 #include <string_view>

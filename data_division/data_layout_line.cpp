@@ -2,16 +2,14 @@
 // separators and the period, with the line breaks they need.
 #include <algorithm>
 
-#include "data_division/data_layout.h"
 #include "data_division/data_context.h"
+#include "data_division/data_layout.h"
 #include "files/card_io.h"
 
 DataLayout::DataLayout(DataContext& ctx, int column, int clauseColumn)
     : ctx_(ctx), line_(ctx.outputLine), c_(column), clauseColumn_(clauseColumn) {}
 
-char DataLayout::at(int column) const {
-  return column >= 1 && column <= kOutputColumns ? line_.at(column) : ' ';
-}
+char DataLayout::at(int column) const { return column >= 1 && column <= kOutputColumns ? line_.at(column) : ' '; }
 
 void DataLayout::blankAt(int column) {
   if (column >= 1 && column <= kOutputColumns) line_.at(column) = ' ';
@@ -92,8 +90,7 @@ void DataLayout::placeWord(const char* word, int n, int lastAllowed) {
       }
     }
     // Too long even for a fresh line: start far enough left to end by 71.
-    if (c_ + n - 1 > lastAllowed)
-      c_ = std::max(kLeftmostShift, std::min(c_, kLastTextColumn - n));
+    if (c_ + n - 1 > lastAllowed) c_ = std::max(kLeftmostShift, std::min(c_, kLastTextColumn - n));
   }
   for (int i = 0; i < n; ++i) line_.at(c_ + i) = word[i];
   c_ += n;

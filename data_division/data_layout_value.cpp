@@ -5,9 +5,9 @@
 // column 7 and a quote under its opening quote. A literal never opens in
 // column 71 nor closes in column 72 when it can move whole to the next line,
 // and a word outside literals is moved whole rather than split.
+#include "data_division/data_context.h"
 #include "data_division/data_layout.h"
 #include "files/extended_lines.h"
-#include "data_division/data_context.h"
 
 void DataLayout::putValueText(const char* text, int length) {
   const char quote = ctx_.options.quoteChar;
@@ -81,8 +81,7 @@ void DataLayout::putValueText(const char* text, int length) {
     // The character went into column 71.
     // Going back needs the blank on this line with text before it, so that
     // the line written is not empty.
-    bool breakOnThisLine = breakLine == linesWritten_ && breakColumn > 7 &&
-                           !line_.blank(7, breakColumn - 1);
+    bool breakOnThisLine = breakLine == linesWritten_ && breakColumn > 7 && !line_.blank(7, breakColumn - 1);
     if (inLiteral) {
       if ((ch == open || at(i + 1) == open) && breakOnThisLine) {
         goBack(i);

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "files/card_io.h"
 #include "data_division/data_context.h"
+#include "files/card_io.h"
 #include "files/clause_lines.h"
 #include "files/extended_lines.h"
 #include "files/fixed_field.h"
@@ -14,7 +14,6 @@
 namespace {
 
 bool isQuote(char c) { return c == '\'' || c == '"'; }
-
 
 // The compacted text with the reads past its end giving blanks.
 class Scan {
@@ -38,9 +37,12 @@ class Scan {
     std::size_t end = wordEnd(i);
     for (std::size_t k = i; k < end; ++k) {
       std::size_t slot = k - i;
-      if (slot < N) field[slot] = text_[k];
-      else if (keepLast) field[N - 1] = text_[k];
-      else break;
+      if (slot < N)
+        field[slot] = text_[k];
+      else if (keepLast)
+        field[N - 1] = text_[k];
+      else
+        break;
     }
     return end + 1;
   }
@@ -290,11 +292,16 @@ void recogniseFileEntryExtended(CompactedText& t, FileEntry& e, FileEntryRest& r
     }
     std::size_t next = 0;
     int group = -1;
-    if (fieldUnset(e.recordName) && (next = recordNameGroup(s, i, e)) != 0) group = 1;
-    else if (fieldUnset(e.minimumSize) && (next = recordContainsGroup(s, i, e)) != 0) group = 2;
-    else if (fieldUnset(e.blockRecords) && fieldUnset(e.blockCharacters) && (next = blockGroup(s, i, e)) != 0) group = 3;
-    else if (fieldUnset(e.label) && (next = labelGroup(s, i, e)) != 0) group = 4;
-    else if (fieldUnset(e.recordingMode) && (next = recordingModeGroup(s, i, e)) != 0) group = 5;
+    if (fieldUnset(e.recordName) && (next = recordNameGroup(s, i, e)) != 0)
+      group = 1;
+    else if (fieldUnset(e.minimumSize) && (next = recordContainsGroup(s, i, e)) != 0)
+      group = 2;
+    else if (fieldUnset(e.blockRecords) && fieldUnset(e.blockCharacters) && (next = blockGroup(s, i, e)) != 0)
+      group = 3;
+    else if (fieldUnset(e.label) && (next = labelGroup(s, i, e)) != 0)
+      group = 4;
+    else if (fieldUnset(e.recordingMode) && (next = recordingModeGroup(s, i, e)) != 0)
+      group = 5;
     if (group >= 0) {
       current = group;
       // A take that ends inside a word covers the rest of it.

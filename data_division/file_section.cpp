@@ -1,12 +1,12 @@
 // FILE SECTION: the section loop around the FD and SD entries.
 #include "data_division/file_section.h"
 
+#include "data_division/data_context.h"
 #include "data_division/data_division.h"
 #include "data_division/file_entry.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "files/extended_lines.h"
-#include "data_division/data_context.h"
 
 namespace {
 
@@ -75,9 +75,8 @@ Stage dispatchAreaA(DataContext& ctx) {
 }
 
 bool endsSection(const CardImage& card) {
-  return card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") ||
-         card.has(8, "REPORT SECTION.") || card.has(8, "COMMUNICATION SECTION.") ||
-         card.has(8, "PROCEDURE DIVISION");
+  return card.has(8, "WORKING-STORAGE SECTION.") || card.has(8, "LINKAGE SECTION.") || card.has(8, "REPORT SECTION.") ||
+         card.has(8, "COMMUNICATION SECTION.") || card.has(8, "PROCEDURE DIVISION");
 }
 
 // Lines before the first FD or SD entry. Returns false when, in the

@@ -8,8 +8,8 @@
 #pragma once
 
 #include <cstring>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "files/card_image.h"

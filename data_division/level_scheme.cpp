@@ -29,10 +29,6 @@ int entryClauseColumn(const RunOptions& options, int entryLevelColumn) {
   return entryLevelColumn + 5;
 }
 
-int fillerWordLength(const RunOptions& options) {
-  return wordLength(options.fillerWord, sizeof options.fillerWord);
-}
+int fillerWordLength(const RunOptions& options) { return wordLength(options.fillerWord, sizeof options.fillerWord); }
 
-int pictureWordLength(const RunOptions& options) {
-  return wordLength(options.pictureWord, sizeof options.pictureWord);
-}
+int pictureWordLength(const RunOptions& options) { return wordLength(options.pictureWord, sizeof options.pictureWord); }

@@ -12,8 +12,8 @@
 struct DataContext;
 struct RunOptions;
 
-constexpr int kLevelColumnTop = 9;    // 01 and 77
-constexpr int kLevelColumnOther = 29; // fifth table entry on, and every unlisted level
+constexpr int kLevelColumnTop = 9;     // 01 and 77
+constexpr int kLevelColumnOther = 29;  // fifth table entry on, and every unlisted level
 
 // Column of a two-character level number.
 int levelColumn(const DataContext& ctx, const char* levelNumber);

@@ -248,9 +248,7 @@ void writeDecimal(const DecimalField& field, DecimalText& text) {
   text.count = static_cast<std::uint8_t>(count);
 }
 
-void addDecimal(const DecimalField& a, const DecimalField& b, DecimalField& result) {
-  combine(a, b, false, result);
-}
+void addDecimal(const DecimalField& a, const DecimalField& b, DecimalField& result) { combine(a, b, false, result); }
 
 void subtractDecimal(const DecimalField& a, const DecimalField& b, DecimalField& result) {
   combine(a, b, true, result);

@@ -25,8 +25,8 @@ class EngineConsole : public Console {
   void writeAt(int, int, std::string_view) override {}
   bool acceptField(char* answer, int, int, int length) override {
     std::memset(answer, ' ', static_cast<std::size_t>(length));
-    std::size_t n = xrefName_.size() < static_cast<std::size_t>(length) ? xrefName_.size()
-                                                                        : static_cast<std::size_t>(length);
+    std::size_t n =
+        xrefName_.size() < static_cast<std::size_t>(length) ? xrefName_.size() : static_cast<std::size_t>(length);
     std::memcpy(answer, xrefName_.data(), n);
     if (n == 0) answer[0] = '#';
     return true;
@@ -63,8 +63,8 @@ void openGivenFiles(RunContext& ctx) {
 
 }  // namespace
 
-RunResult reformat(const RunOptions& options, Variant variant, HostFileSystem& fileSystem,
-                   std::string_view xrefName, KeyPoll* keys) {
+RunResult reformat(const RunOptions& options, Variant variant, HostFileSystem& fileSystem, std::string_view xrefName,
+                   KeyPoll* keys) {
   EngineConsole console(xrefName, keys);
   auto ctx = std::make_unique<RunContext>(variant, console, fileSystem);
   ctx->options = options;
@@ -82,9 +82,7 @@ RunResult reformat(const RunOptions& options, Variant variant, HostFileSystem& f
       result.errorLetter = ending.letter;
       result.errorLine = ending.line;
       break;
-    case RunEnding::Cancelled:
-      result.end = RunEnd::Cancelled;
-      break;
+    case RunEnding::Cancelled: result.end = RunEnd::Cancelled; break;
     case RunEnding::FileFailure:
       result.end = RunEnd::FileFailure;
       result.failure = ending.failure;

@@ -30,12 +30,12 @@ enum class RunEnd {
 
 struct RunResult {
   RunEnd end = RunEnd::Finished;
-  char errorLetter = ' ';  // SourceError: the one-letter code
-  long errorLine = 0;      // SourceError: 1-based input line that ended the run
-  bool errorBlock = false; // an "*** ERROR ***" block was written
+  char errorLetter = ' ';   // SourceError: the one-letter code
+  long errorLine = 0;       // SourceError: 1-based input line that ended the run
+  bool errorBlock = false;  // an "*** ERROR ***" block was written
   bool xrefWritten = false;
-  std::string failure;     // FileFailure: e.g. "FILE1 Dataset Not Found"
-  int exitStatus = 0;      // as the dialog programs end: 0, 1 error, 2 cancelled
+  std::string failure;  // FileFailure: e.g. "FILE1 Dataset Not Found"
+  int exitStatus = 0;   // as the dialog programs end: 0, 1 error, 2 cancelled
 };
 
 // Asked after every line read or written; true ends the run as a cancel.

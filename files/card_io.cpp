@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // "EJECT " or one of the SKIP words at column 8 or column 12.
 bool hasWordAt8or12(const CardImage& card, const char (&word)[7]) {
   std::string_view w(word, 6);
@@ -85,8 +84,7 @@ void upperOutsideLiterals(SourceContext& ctx, CardImage& card) {
 }  // namespace
 
 void readCard(SourceContext& ctx, ReadMode mode) {
-  const bool keepBlank =
-      mode == ReadMode::KeepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
+  const bool keepBlank = mode == ReadMode::KeepBlankLines || (ctx.is612() && ctx.options.procedureDivisionOnly);
   const bool holdEject = ctx.options.dialect == Dialect::Extended;
   char record[kCardColumns];
   for (;;) {
@@ -125,9 +123,7 @@ void readCard(SourceContext& ctx, ReadMode mode) {
       writeLine(ctx);
       continue;
     }
-    if (hasWordAt8or12(card, "SKIP1 ") || hasWordAt8or12(card, "SKIP2 ") ||
-        hasWordAt8or12(card, "SKIP3 "))
-      continue;
+    if (hasWordAt8or12(card, "SKIP1 ") || hasWordAt8or12(card, "SKIP2 ") || hasWordAt8or12(card, "SKIP3 ")) continue;
 
     if (card.at(7) != ' ') break;
     if (card.blank(8, 11)) break;

@@ -11,7 +11,7 @@
 
 struct Key {
   enum Kind {
-    Character,   // a printable or control character in `ch`
+    Character,  // a printable or control character in `ch`
     Enter,
     Backspace,
     Delete,

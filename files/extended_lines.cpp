@@ -103,4 +103,3 @@ void writeWrappedClause(SourceContext& ctx, int column, const std::string& text,
     at = std::min(column + 4, 60);
   }
 }
-

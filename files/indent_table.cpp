@@ -20,8 +20,8 @@ std::uint8_t keyLengthOf(const char* columns23to24) {
   readDecimal(std::string_view(columns23to24, 2), field);
   std::uint8_t binary[4] = {0, 0, 0, 0};
   decimalToBinary(binary, field);
-  std::uint32_t value = (std::uint32_t{binary[0]} << 24) | (std::uint32_t{binary[1]} << 16) |
-                        (std::uint32_t{binary[2]} << 8) | binary[3];
+  std::uint32_t value =
+      (std::uint32_t{binary[0]} << 24) | (std::uint32_t{binary[1]} << 16) | (std::uint32_t{binary[2]} << 8) | binary[3];
   return static_cast<std::uint8_t>(value > 99 ? 99 : value);
 }
 
@@ -122,8 +122,8 @@ void buildIndentIndex(IndentTable& table) {
     while (end < table.pairCount && table.pairKey[end] == table.pairKey[at]) ++end;
     int r = pairRangeSlot(table.pairKey[at]);
     while (table.pairRanges[r].begin != table.pairRanges[r].end) r = (r + 1) & (IndentTable::kPairRangeSlots - 1);
-    table.pairRanges[r] = IndentTable::PairRange{table.pairKey[at], static_cast<std::uint16_t>(at),
-                                                 static_cast<std::uint16_t>(end)};
+    table.pairRanges[r] =
+        IndentTable::PairRange{table.pairKey[at], static_cast<std::uint16_t>(at), static_cast<std::uint16_t>(end)};
   }
   table.indexed = true;
 }

@@ -41,8 +41,8 @@ struct IndentTable {
   std::uint16_t firstOfCharacter[257];  // pair entries of byte c: [first[c], first[c+1])
   std::uint16_t pairKey[kIndentSlots];  // first key byte * 256 + second key byte
   std::uint8_t pairSlot[kIndentSlots];
-  std::uint16_t firstSingle[256];       // slot number, or kIndentSlots when none
-  bool beginsKey[256];                  // some entry's key begins with byte c
+  std::uint16_t firstSingle[256];  // slot number, or kIndentSlots when none
+  bool beginsKey[256];             // some entry's key begins with byte c
   // For each pair entry (in pairKey order): its first 8 key bytes and a mask
   // of those it compares, so that one test on 8 bytes of text rules out
   // most entries.

@@ -18,9 +18,7 @@ int MemoryFiles::openHandles() const {
   return static_cast<int>(std::count_if(handles_.begin(), handles_.end(), [](const Handle& h) { return h.open; }));
 }
 
-bool MemoryFiles::known(int handle) const {
-  return handle >= 0 && static_cast<std::size_t>(handle) < handles_.size();
-}
+bool MemoryFiles::known(int handle) const { return handle >= 0 && static_cast<std::size_t>(handle) < handles_.size(); }
 
 const std::string& MemoryFiles::pathOf(int handle) const { return handles_[handle].path; }
 

@@ -117,7 +117,8 @@ class PosixFileSystem final : public HostFileSystem {
         continue;
       }
       int done;
-      do done = ::ftruncate(fd, 0); while (done != 0 && errno == EINTR);
+      do done = ::ftruncate(fd, 0);
+      while (done != 0 && errno == EINTR);
       if (done != 0) {
         ::close(fd);
         return -1;

@@ -106,8 +106,7 @@ void flushQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files) {
 
 // A failure of an operation: the queued blocks were written before it, so
 // they go out first (a block that cannot be written is then the failure).
-[[noreturn]] void failAfterQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files, const char* text,
-                                 int n) {
+[[noreturn]] void failAfterQueue(HostFileSystem& fs, BlockQueue& q, const RecordFile* files, const char* text, int n) {
   flushQueue(fs, q, files);
   fail(text, n);
 }
@@ -290,8 +289,8 @@ void queueBlock(HostFileSystem& fs, BlockQueue& q, RecordFile* files, RecordFile
 
 // Appends bytes to the block buffer; every time it is full it is written
 // as the next block, zeroed, and filling goes on from its start.
-void appendBytes(HostFileSystem& fs, BlockQueue& q, RecordFile* files, RecordFile& f, int n,
-                 const std::uint8_t* bytes, int count) {
+void appendBytes(HostFileSystem& fs, BlockQueue& q, RecordFile* files, RecordFile& f, int n, const std::uint8_t* bytes,
+                 int count) {
   while (count > 0) {
     int room = kBlockSize - f.position;
     int take = count < room ? count : room;
@@ -413,7 +412,8 @@ void RecordFiles::OPEN(int n, char disposition) {
 void RecordFiles::GET(int n, char* area, int length, RecordStatus& status) {
   BlockQueue& q = state_->queue;
   checkNumberAfterQueue(fileSystem_, q, state_->files, n);
-  if (status == RecordStatus::EndOfData) failAfterQueue(fileSystem_, q, state_->files, "GET issued for FILE1 after EOD.", n);
+  if (status == RecordStatus::EndOfData)
+    failAfterQueue(fileSystem_, q, state_->files, "GET issued for FILE1 after EOD.", n);
   if (length < 0) length = 0;
   std::memset(area, ' ', static_cast<std::size_t>(length));
   RecordFile& f = state_->file(n);
@@ -547,9 +547,7 @@ void RecordFiles::DELETE(int n) {
   if (named) state_->forget(fileSystem_, id);
 }
 
-bool RecordFiles::isOpen(int n) const {
-  return n >= 1 && n <= kFileCount && state_->files[n - 1].open;
-}
+bool RecordFiles::isOpen(int n) const { return n >= 1 && n <= kFileCount && state_->files[n - 1].open; }
 
 std::string RecordFiles::hostPath(int n) const {
   if (n < 1 || n > kFileCount) return {};

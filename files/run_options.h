@@ -17,8 +17,8 @@ enum class Variant { Zr611, Zr612 };
 enum class Dialect { Classic, Extended };
 
 struct RunOptions {
-  char programName[8];        // as typed, blank-padded
-  char quoteChar = '\'';      // apostrophe or quotation mark
+  char programName[8];    // as typed, blank-padded
+  char quoteChar = '\'';  // apostrophe or quotation mark
   bool procedureDivisionOnly = false;
   char levelTable[6][2];      // six 2-character level numbers, as typed
   char fillerWord[7];         // "FILLER " or "FIL    "
@@ -28,7 +28,7 @@ struct RunOptions {
   int procedureBMargin = 12;  // 12 or 16
   char primaryTableName[15];  // file names as answered (up to first blank)
   char auxiliaryTableName[15];
-  char labelsFileName[15];    // zr612 only
+  char labelsFileName[15];  // zr612 only
   char inputFileName[15];
   char workFileName[15];
   char outputFileName[15];

@@ -25,9 +25,9 @@ constexpr int kEntryBufferSize = 10000;
 struct EntryBuffer {
   // Room for one line beyond the limit: the limit is tested before each line.
   char text[kEntryBufferSize + 80];
-  int position = 0;       // next write index
-  bool complete = true;   // entryComplete: the next line starts a new entry
-  int end = 0;            // entryEnd: length of the completed entry's text
+  int position = 0;      // next write index
+  bool complete = true;  // entryComplete: the next line starts a new entry
+  int end = 0;           // entryEnd: length of the completed entry's text
   bool inLiteral = false;
   char literalQuote = ' ';  // the quote character that opened the literal
 };

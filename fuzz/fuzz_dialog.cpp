@@ -53,10 +53,17 @@ class NotingConsole : public ScreenConsole {
 
 std::string smallProgram() {
   const char* lines[] = {
-      "      * A SMALL PROGRAM",       "       IDENTIFICATION DIVISION.", "       PROGRAM-ID. SMALL.",
-      "       DATA DIVISION.",         "       WORKING-STORAGE SECTION.", "       01  W-A PIC X(10) VALUE 'A'.",
-      "       PROCEDURE DIVISION.",    "       P1.",                      "           PERFORM P2.",
-      "           IF W-A = 'A' MOVE 'B' TO W-A ELSE MOVE 'C' TO W-A.", "       P2.",
+      "      * A SMALL PROGRAM",
+      "       IDENTIFICATION DIVISION.",
+      "       PROGRAM-ID. SMALL.",
+      "       DATA DIVISION.",
+      "       WORKING-STORAGE SECTION.",
+      "       01  W-A PIC X(10) VALUE 'A'.",
+      "       PROCEDURE DIVISION.",
+      "       P1.",
+      "           PERFORM P2.",
+      "           IF W-A = 'A' MOVE 'B' TO W-A ELSE MOVE 'C' TO W-A.",
+      "       P2.",
       "           STOP RUN.",
   };
   std::string text;

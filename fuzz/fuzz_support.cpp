@@ -107,8 +107,7 @@ std::vector<std::string> optionAnswers(std::uint8_t options) {
     answers.push_back((options & 8) ? "40" : "");
   }
   answers.push_back(zr612 ? "LABELS.VRT" : ((options & 64) ? "16" : ""));
-  for (const char* a : {"INDENT1.VRT", "INDENT2.VRT", "INPUT.CBL", "REWRITE.WRK", "OUTPUT.CBL"})
-    answers.push_back(a);
+  for (const char* a : {"INDENT1.VRT", "INDENT2.VRT", "INPUT.CBL", "REWRITE.WRK", "OUTPUT.CBL"}) answers.push_back(a);
   answers.push_back((options & 128) ? "Y" : "N");
   answers.push_back("XREF.LST");
   return answers;
@@ -119,8 +118,8 @@ Files fixedTables() {
   files.primaryTable = "* small primary table\r\n" + tableLine(" IF ", '6', "04") + tableLine(" ELSE ", '2', "06") +
                        tableLine(" MOVE ", '1', "06") + tableLine(" PERFORM ", '3', "09") +
                        tableLine(" END-IF", '4', "07") + tableLine(" AT END ", '5', "08") +
-                       tableLine(" EXEC ", '8', "06") + tableLine(" WHEN ", '7', "06") +
-                       tableLine(" GO ", '9', "04") + tableLine(" READ ", 'R', "99") + tableLine("", ' ', "00");
+                       tableLine(" EXEC ", '8', "06") + tableLine(" WHEN ", '7', "06") + tableLine(" GO ", '9', "04") +
+                       tableLine(" READ ", 'R', "99") + tableLine("", ' ', "00");
   files.auxiliaryTable =
       tableLine(" END-EXEC", '8', "09") + tableLine(" FROM ", '1', "06") + tableLine(" WHERE ", '5', "07");
   files.labels = "AAABACADAEAFAG\r\nBABBBC  BEBFBG\r\nCACBCCCDCECFCG\r\n";

@@ -1,11 +1,11 @@
 #include "identification_environment/environment_division.h"
 
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 #include "files/extended_lines.h"
 #include "identification_environment/file_control.h"
-#include "identification_environment/identification_division.h"
-#include "files/card_kinds.h"
 #include "identification_environment/ident_env_context.h"
+#include "identification_environment/identification_division.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "identification_environment/file_control.h"
 
 #include "files/card_io.h"
-#include "files/extended_lines.h"
-#include "identification_environment/paragraph_text.h"
 #include "files/card_kinds.h"
-#include "identification_environment/select_entry.h"
+#include "files/extended_lines.h"
 #include "identification_environment/ident_env_context.h"
+#include "identification_environment/paragraph_text.h"
+#include "identification_environment/select_entry.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ bool endsParagraph(const CardImage& card) {
 void packCompletedSentences(FileControlText& text, SelectEntry& entry, PackedEntries& packed, char quote,
                             bool extended) {
   if (text.sentenceEnds.empty()) return;
-  SentenceText sentence{text.text.data(), 0, 0, text.literals.data(), static_cast<int>(text.literals.size()),
-                        quote, extended};
+  SentenceText sentence{text.text.data(), 0, 0, text.literals.data(), static_cast<int>(text.literals.size()), quote,
+                        extended};
   for (int end : text.sentenceEnds) {
     sentence.end = end;
     parseSelectSentence(sentence, entry);

@@ -13,8 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "files/card_image.h"
@@ -31,8 +31,7 @@ struct IdentificationStore {
   void clear() { std::memset(this, ' ', sizeof *this); }
 };
 // clear() blanks the whole object.
-static_assert(std::is_trivially_copyable_v<IdentificationStore> &&
-              std::is_standard_layout_v<IdentificationStore>);
+static_assert(std::is_trivially_copyable_v<IdentificationStore> && std::is_standard_layout_v<IdentificationStore>);
 
 // A nonnumeric literal of the compacted FILE-CONTROL text: index of its
 // opening quote and of its last character (the closing quote, or the last

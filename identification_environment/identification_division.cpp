@@ -4,19 +4,19 @@
 #include <string_view>
 
 #include "files/card_io.h"
+#include "files/card_kinds.h"
 #include "files/extended_lines.h"
 #include "files/fixed_field.h"
-#include "files/card_kinds.h"
 #include "identification_environment/ident_env_context.h"
 
 namespace {
 
 // Where a known paragraph's value is kept and how it is collected.
 struct ValueRule {
-  const char* name;     // paragraph name with its period, from column 8
-  int valueColumn;      // first column after the name's period
-  bool fromNextLine;    // a line without a value takes it from the next line
-  bool periodEnds;      // a period after the first character ends the value
+  const char* name;   // paragraph name with its period, from column 8
+  int valueColumn;    // first column after the name's period
+  bool fromNextLine;  // a line without a value takes it from the next line
+  bool periodEnds;    // a period after the first character ends the value
 };
 
 // Collects the value of the paragraph whose name begins the line in hand.
@@ -111,8 +111,7 @@ void trimEnd(std::string& text) {
 }
 
 bool endsIdentification(const CardImage& card) {
-  return card.has(8, "ENVIRONMENT DIVISION") || card.has(8, "DATA DIVISION") ||
-         card.has(8, "PROCEDURE DIVISION");
+  return card.has(8, "ENVIRONMENT DIVISION") || card.has(8, "DATA DIVISION") || card.has(8, "PROCEDURE DIVISION");
 }
 
 // The paragraph name and its value from column 27; a value that does not fit
@@ -311,7 +310,8 @@ void writeIdentificationBlock(IdentEnvContext& ctx) {
       {"SECURITY.", store.security, 20, 20},
   };
   for (const Shown& s : shown)
-    if (!fieldBlank(s.field, static_cast<std::size_t>(s.size))) writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
+    if (!fieldBlank(s.field, static_cast<std::size_t>(s.size)))
+      writeParagraph(ctx, s.name, s.field, s.width, s.field == store.author);
 }
 
 Stage identificationDivision(IdentEnvContext& ctx) {
@@ -330,10 +330,8 @@ Stage identificationDivision(IdentEnvContext& ctx) {
     int size;
   };
   const Known known[] = {
-      {&kAuthor, store.author, 44},
-      {&kInstallation, store.installation, 40},
-      {&kDateWritten, store.dateWritten, 44},
-      {&kDateCompiled, store.dateCompiled, 20},
+      {&kAuthor, store.author, 44},           {&kInstallation, store.installation, 40},
+      {&kDateWritten, store.dateWritten, 44}, {&kDateCompiled, store.dateCompiled, 20},
       {&kSecurity, store.security, 20},
   };
 
@@ -346,8 +344,7 @@ Stage identificationDivision(IdentEnvContext& ctx) {
     // zr612 turns only comment lines into remarks; its COPY and "++" lines
     // here are dropped like unknown lines.
     if (ctx.is612() ? isCommentLine(card) : isPassThroughLine(card)) return remarks(ctx, false);
-    if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION") || card.has(8, "PROGRAM-ID."))
-      continue;
+    if (card.has(8, "IDENTIFICATION DIVISION") || card.has(8, "ID DIVISION") || card.has(8, "PROGRAM-ID.")) continue;
     bool collected = false;
     for (const Known& k : known) {
       if (card.has(8, k.rule->name)) {

@@ -6,15 +6,27 @@
 
 #include "files/card_io.h"
 #include "files/clause_lines.h"
-#include "files/fixed_field.h"
 #include "files/extended_lines.h"
+#include "files/fixed_field.h"
 #include "identification_environment/ident_env_context.h"
 
 namespace {
 
 enum class Field {
-  FileName, Assignment, Organization, FileStatus, Multiple, Access, Processing,
-  RecordKey, NominalKey, ActualKey, Reserve, FileLimit, TrackArea, TrackLimit,
+  FileName,
+  Assignment,
+  Organization,
+  FileStatus,
+  Multiple,
+  Access,
+  Processing,
+  RecordKey,
+  NominalKey,
+  ActualKey,
+  Reserve,
+  FileLimit,
+  TrackArea,
+  TrackLimit,
 };
 
 enum class Take {
@@ -90,8 +102,8 @@ constexpr Form kForms[] = {
 // clause is kept as it stands, with the words that follow it up to the next
 // clause.
 constexpr std::string_view kExtraStarts[] = {
-    "RELATIVE KEY ",       "ALTERNATE RECORD ", "ALTERNATE KEY ", "RECORD DELIMITER ", "PADDING CHARACTER ",
-    "PADDING ",            "LOCK MODE ",        "LOCK ",          "SHARING ",          "COLLATING SEQUENCE ",
+    "RELATIVE KEY ", "ALTERNATE RECORD ", "ALTERNATE KEY ", "RECORD DELIMITER ", "PADDING CHARACTER ",
+    "PADDING ",      "LOCK MODE ",        "LOCK ",          "SHARING ",          "COLLATING SEQUENCE ",
     "RESERVE ",
 };
 
@@ -204,10 +216,12 @@ class Scan {
     int lo = 0, hi = s_.literalCount;
     while (lo < hi) {
       int mid = lo + (hi - lo) / 2;
-      if (s_.literals[mid].first < pos) lo = mid + 1; else hi = mid;
+      if (s_.literals[mid].first < pos)
+        lo = mid + 1;
+      else
+        hi = mid;
     }
-    if (lo < s_.literalCount && s_.literals[lo].first == pos && s_.literals[lo].last <= s_.end)
-      return &s_.literals[lo];
+    if (lo < s_.literalCount && s_.literals[lo].first == pos && s_.literals[lo].last <= s_.end) return &s_.literals[lo];
     return nullptr;
   }
 
@@ -268,25 +282,15 @@ class Scan {
       return v + 15;
     }
     switch (form.take) {
-      case Take::OptionalName:
-        e_.optional = true;
-        [[fallthrough]];
+      case Take::OptionalName: e_.optional = true; [[fallthrough]];
       case Take::Word: {
         SelectWord* field = wordField(e_, form.field, width);
         return word(v, *field, width, form.fit).resume;
       }
-      case Take::Letter:
-        *letterField(e_, form.field) = at(v);
-        return v + 1;
-      case Take::LetterAfterOne:
-        *letterField(e_, form.field) = at(v + 1);
-        return v + 2;
-      case Take::Mark:
-        *letterField(e_, form.field) = form.mark;
-        return pos + 1;
-      case Take::MarkPastNext:
-        *letterField(e_, form.field) = form.mark;
-        return v + 1;
+      case Take::Letter: *letterField(e_, form.field) = at(v); return v + 1;
+      case Take::LetterAfterOne: *letterField(e_, form.field) = at(v + 1); return v + 2;
+      case Take::Mark: *letterField(e_, form.field) = form.mark; return pos + 1;
+      case Take::MarkPastNext: *letterField(e_, form.field) = form.mark; return v + 1;
       case Take::FileLimits: {
         Taken limit = word(v, e_.fileLimit, 30, Fit::Last);
         if (at(limit.after) == ' ' && matches(limit.after + 1, "THRU "))
@@ -299,8 +303,8 @@ class Scan {
 
   const SentenceText& s_;
   SelectEntry& e_;
-  int taken_ = -1;    // the field of the form last taken
-  int current_ = 0;   // tail slot that unrecognised text goes to; -1: the last extra clause
+  int taken_ = -1;   // the field of the form last taken
+  int current_ = 0;  // tail slot that unrecognised text goes to; -1: the last extra clause
 };
 
 // Writes text into the output line from a column on, never past its end.
@@ -332,8 +336,19 @@ int separatorColumn(const OutputLine& out, int column, const SelectWord& w, char
 }
 
 enum Clause {
-  kOrganization, kFileStatus, kMultiple, kAccess, kProcessing, kRecordKey,
-  kNominalKey, kActualKey, kReserve, kFileLimit, kTrackArea, kTrackLimit, kClauses,
+  kOrganization,
+  kFileStatus,
+  kMultiple,
+  kAccess,
+  kProcessing,
+  kRecordKey,
+  kNominalKey,
+  kActualKey,
+  kReserve,
+  kFileLimit,
+  kTrackArea,
+  kTrackLimit,
+  kClauses,
 };
 
 void writeClause(ColumnCursor& to, const SelectEntry& e, int clause) {
@@ -349,16 +364,12 @@ void writeClause(ColumnCursor& to, const SelectEntry& e, int clause) {
       to.text("FILE STATUS IS ");
       putWord(to, e.fileStatus);
       break;
-    case kMultiple:
-      to.text(e.multiple == 'R' ? "FOR MULTIPLE REEL" : "FOR MULTIPLE UNIT");
-      break;
+    case kMultiple: to.text(e.multiple == 'R' ? "FOR MULTIPLE REEL" : "FOR MULTIPLE UNIT"); break;
     case kAccess:
       to.text("ACCESS MODE IS ");
       to.text(e.access == 'S' ? "SEQUENTIAL" : e.access == 'D' ? "DYNAMIC" : "RANDOM");
       break;
-    case kProcessing:
-      to.text("PROCESSING MODE IS SEQUENTIAL");
-      break;
+    case kProcessing: to.text("PROCESSING MODE IS SEQUENTIAL"); break;
     case kRecordKey:
       to.text("RECORD KEY IS ");
       putWord(to, e.recordKey);
@@ -401,8 +412,7 @@ void writeClause(ColumnCursor& to, const SelectEntry& e, int clause) {
       putWord(to, e.trackLimit);
       to.text(e.trackLimit.length() == 1 && e.trackLimit.text[0] == '1' ? " TRACK" : " TRACKS");
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -411,8 +421,8 @@ void writeClause(ColumnCursor& to, const SelectEntry& e, int clause) {
 int SelectWord::length() const { return fieldLength(text); }
 
 void SelectEntry::clear() {
-  for (SelectWord* w : {&fileName, &assignment, &fileStatus, &recordKey, &nominalKey, &actualKey,
-                        &fileLimit, &upperFileLimit, &trackArea, &trackLimit})
+  for (SelectWord* w : {&fileName, &assignment, &fileStatus, &recordKey, &nominalKey, &actualKey, &fileLimit,
+                        &upperFileLimit, &trackArea, &trackLimit})
     std::memset(w->text, ' ', sizeof w->text);
   optional = false;
   organization = multiple = access = processing = reserve = ' ';
@@ -426,9 +436,8 @@ constexpr int kPackedLetters = 6;
 constexpr int kPackedWords = 10;
 
 const SelectWord* packedWord(const SelectEntry& e, int i) {
-  const SelectWord* words[kPackedWords] = {&e.fileName,  &e.assignment, &e.fileStatus,     &e.recordKey,
-                                           &e.nominalKey, &e.actualKey, &e.fileLimit,      &e.upperFileLimit,
-                                           &e.trackArea,  &e.trackLimit};
+  const SelectWord* words[kPackedWords] = {&e.fileName,  &e.assignment, &e.fileStatus,     &e.recordKey, &e.nominalKey,
+                                           &e.actualKey, &e.fileLimit,  &e.upperFileLimit, &e.trackArea, &e.trackLimit};
   return words[i];
 }
 
@@ -444,8 +453,8 @@ char* packText(char* at, const std::string& t) {
 }
 
 const char* unpackText(const char* from, std::string& t) {
-  const std::size_t n = static_cast<std::size_t>(static_cast<unsigned char>(from[0])) << 8 |
-                        static_cast<unsigned char>(from[1]);
+  const std::size_t n =
+      static_cast<std::size_t>(static_cast<unsigned char>(from[0])) << 8 | static_cast<unsigned char>(from[1]);
   t.assign(from + 2, n);
   return from + 2 + n;
 }
@@ -548,9 +557,9 @@ void layOutExtended(IdentEnvContext& ctx, const SelectEntry& e, const bool (&pre
 void layOutSelectEntry(IdentEnvContext& ctx, const SelectEntry& e) {
   const char quote = ctx.options.quoteChar;
   bool present[kClauses] = {
-      e.organization != ' ', e.fileStatus.present(), e.multiple != ' ', e.access != ' ',
-      e.processing != ' ', e.recordKey.present(), e.nominalKey.present(), e.actualKey.present(),
-      e.reserve != ' ', e.fileLimit.present(), e.trackArea.present(), e.trackLimit.present(),
+      e.organization != ' ', e.fileStatus.present(), e.multiple != ' ',      e.access != ' ',
+      e.processing != ' ',   e.recordKey.present(),  e.nominalKey.present(), e.actualKey.present(),
+      e.reserve != ' ',      e.fileLimit.present(),  e.trackArea.present(),  e.trackLimit.present(),
   };
   // laterFrom[i]: some clause from i on is present.
   bool laterFrom[kClauses + 1];

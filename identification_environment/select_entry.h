@@ -28,22 +28,22 @@ struct SelectWord {
 };
 
 struct SelectEntry {
-  SelectWord fileName;       // 30
-  bool optional;             // SELECT OPTIONAL
-  SelectWord assignment;     // 25
-  char organization;         // first letter of the organization word
-  SelectWord fileStatus;     // 30
-  char multiple;             // "R" reel, "U" unit
-  char access;               // first letter of the access-mode word
-  char processing;           // "X" when PROCESSING was given
-  SelectWord recordKey;      // 30
-  SelectWord nominalKey;     // 30, NOMINAL KEY or SYMBOLIC KEY
-  SelectWord actualKey;      // 30
-  char reserve;              // first character of the RESERVE word
-  SelectWord fileLimit;      // 30
-  SelectWord upperFileLimit; // 30, after THRU in FILE-LIMITS
-  SelectWord trackArea;      // 30
-  SelectWord trackLimit;     // 5
+  SelectWord fileName;        // 30
+  bool optional;              // SELECT OPTIONAL
+  SelectWord assignment;      // 25
+  char organization;          // first letter of the organization word
+  SelectWord fileStatus;      // 30
+  char multiple;              // "R" reel, "U" unit
+  char access;                // first letter of the access-mode word
+  char processing;            // "X" when PROCESSING was given
+  SelectWord recordKey;       // 30
+  SelectWord nominalKey;      // 30, NOMINAL KEY or SYMBOLIC KEY
+  SelectWord actualKey;       // 30
+  char reserve;               // first character of the RESERVE word
+  SelectWord fileLimit;       // 30
+  SelectWord upperFileLimit;  // 30, after THRU in FILE-LIMITS
+  SelectWord trackArea;       // 30
+  SelectWord trackLimit;      // 5
   // Extended dialect: the text after each clause that no form took, in
   // source order (slot 0 after the file name, 1 after the assignment, 2..13
   // after the clauses from organization on), and the clauses without a

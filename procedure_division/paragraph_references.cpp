@@ -66,13 +66,13 @@ Kind kindOfWord(const char* text, int length) {
     Kind kind;
   };
   static constexpr Keyword keywords[] = {
-      {"PERFORM", Kind::Perform},     {"GO", Kind::Go},
-      {"TO", Kind::To},               {"THRU", Kind::Thru},
-      {"THROUGH", Kind::Thru},        {"ALTER", Kind::Alter},
-      {"PROCEED", Kind::Proceed},     {"PROCEDURE", Kind::Procedure},
-      {"IS", Kind::Is},               {"DEBUGGING", Kind::Debugging},
-      {"ON", Kind::On},               {"IN", Kind::Qualifier},
-      {"OF", Kind::Qualifier},        {"TIMES", Kind::Times},
+      {"PERFORM", Kind::Perform}, {"GO", Kind::Go},
+      {"TO", Kind::To},           {"THRU", Kind::Thru},
+      {"THROUGH", Kind::Thru},    {"ALTER", Kind::Alter},
+      {"PROCEED", Kind::Proceed}, {"PROCEDURE", Kind::Procedure},
+      {"IS", Kind::Is},           {"DEBUGGING", Kind::Debugging},
+      {"ON", Kind::On},           {"IN", Kind::Qualifier},
+      {"OF", Kind::Qualifier},    {"TIMES", Kind::Times},
   };
   for (const Keyword& k : keywords)
     if (sameWord(text, length, k.word)) return k.kind;
@@ -132,33 +132,22 @@ ReferenceScanner::Seen ReferenceScanner::judge(const Token& token, bool& qualifi
       seen.reference = !(nextToken(token.end, next) && !next.sentenceEnd && kindAt(next) == Kind::Times);
       break;
     }
-    case Kind::Go:
-      seen.reference = seen.inGoList = true;
-      break;
+    case Kind::Go: seen.reference = seen.inGoList = true; break;
     case Kind::Alter:
-    case Kind::Procedure:
-      seen.reference = true;
-      break;
-    case Kind::Is:
-      seen.reference = before_.kind == Kind::Procedure;
-      break;
-    case Kind::On:
-      seen.reference = before_.kind == Kind::Debugging;
-      break;
+    case Kind::Procedure: seen.reference = true; break;
+    case Kind::Is: seen.reference = before_.kind == Kind::Procedure; break;
+    case Kind::On: seen.reference = before_.kind == Kind::Debugging; break;
     case Kind::To:
       // GO TO, PROCEED TO, and ALTER name TO name.
       seen.reference = before_.kind == Kind::Go || before_.kind == Kind::Proceed || before_.reference;
       seen.inGoList = before_.kind == Kind::Go;
       break;
-    case Kind::Thru:
-      seen.reference = before_.reference;
-      break;
+    case Kind::Thru: seen.reference = before_.reference; break;
     case Kind::Other:
       // GO TO name name ... DEPENDING ON
       seen.reference = seen.inGoList = last_.reference && last_.inGoList;
       break;
-    default:
-      break;
+    default: break;
   }
   return seen;
 }
@@ -273,8 +262,7 @@ void rememberSection(ParagraphReferences& refs, const char* name, int length) {
   if (refs.sectionsScanned < UINT32_MAX) ++refs.sectionsScanned;
 }
 
-void rememberRegistration(ParagraphReferences& refs, const char (&name)[kParagraphNameLength],
-                          const char (&label)[6]) {
+void rememberRegistration(ParagraphReferences& refs, const char (&name)[kParagraphNameLength], const char (&label)[6]) {
   if (refs.registered >= kRegisterLimit611) return;
   ParagraphReferences::Registration& r = refs.registrations[refs.registered++];
   std::memcpy(r.name, name, sizeof r.name);

@@ -58,8 +58,7 @@ int sectionHeaderNameLength(const char* text, int length);
 // Pass 1: a section header met (its name from column 8), and a short name
 // registered with its label (the section it belongs to is the last met).
 void rememberSection(ParagraphReferences& refs, const char* name, int length);
-void rememberRegistration(ParagraphReferences& refs, const char (&name)[kParagraphNameLength],
-                          const char (&label)[6]);
+void rememberRegistration(ParagraphReferences& refs, const char (&name)[kParagraphNameLength], const char (&label)[6]);
 
 // Pass 2: a header record's text (from column 8); a section header makes its
 // section the one in hand.

@@ -6,9 +6,7 @@
 
 #include "procedure_division/procedure_context.h"
 
-int paragraphCapacity(const ProcedureContext& ctx) {
-  return ctx.is612() ? kParagraphEntries612 : kParagraphEntries611;
-}
+int paragraphCapacity(const ProcedureContext& ctx) { return ctx.is612() ? kParagraphEntries612 : kParagraphEntries611; }
 
 int registerLimit(const ProcedureContext& ctx) { return ctx.is612() ? kRegisterLimit612 : kRegisterLimit611; }
 

@@ -4,12 +4,12 @@
 
 #include "files/extended_lines.h"
 
+#include "files/card_io.h"
+#include "procedure_division/procedure_context.h"
 #include "procedure_division/program_labels.h"
 #include "procedure_division/relabel.h"
 #include "procedure_division/statement_layout.h"
 #include "procedure_division/work_record.h"
-#include "files/card_io.h"
-#include "procedure_division/procedure_context.h"
 
 namespace {
 

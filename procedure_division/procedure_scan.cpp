@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "files/extended_lines.h"
-#include "procedure_division/work_record.h"
-#include "procedure_division/procedure_context.h"
 #include "files/card_io.h"
 #include "files/card_kinds.h"
+#include "files/extended_lines.h"
+#include "procedure_division/procedure_context.h"
+#include "procedure_division/work_record.h"
 
 namespace {
 

@@ -27,8 +27,8 @@ struct ProcedureState {
 
   // Pass 2.
   bool textPending = false;
-  int statementLength = 0;    // characters collected, blanks included
-  char lastCharacter = ' ';   // the last of them
+  int statementLength = 0;   // characters collected, blanks included
+  char lastCharacter = ' ';  // the last of them
   bool literalOpen = false;
   char literalQuote = ' ';  // extended dialect: the quote that opened it  // the collected text ends inside a literal
   int normalisedLength = 0;

@@ -58,7 +58,8 @@ void loadProgramLabels(ProcedureContext& ctx, int index) {
     std::memset(entry.bytes + kParagraphNameLength, 0, 3);
   }
   if (count > 0)
-    std::memcpy(table.entries, programs.finished.data() + first, sizeof(ParagraphEntry) * static_cast<std::size_t>(count));
+    std::memcpy(table.entries, programs.finished.data() + first,
+                sizeof(ParagraphEntry) * static_cast<std::size_t>(count));
   table.used = count;
   table.nameSetBuilt = false;
 }

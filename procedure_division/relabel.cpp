@@ -90,8 +90,8 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
     // The extended dialect opens a literal at either quote character.
     if (c == quoteChar || (extended && c == otherQuote)) {
       // The literal through its closing quote, or to the end of the text.
-      const void* close = i + 1 < length ? std::memchr(text + i + 1, c, static_cast<std::size_t>(length - i - 1))
-                                         : nullptr;
+      const void* close =
+          i + 1 < length ? std::memchr(text + i + 1, c, static_cast<std::size_t>(length - i - 1)) : nullptr;
       const int end = close ? static_cast<int>(static_cast<const char*>(close) - text) + 1 : length;
       emitRun(text + i, end - i);
       i = end;
@@ -127,8 +127,7 @@ int relabelStatementText(const ProcedureContext& ctx, const char* text, int leng
     // This character, and those after it up to the next literal or the next
     // one that follows a character opening a word.
     int j = i + 1;
-    while (j < length && text[j] != quoteChar && !(extended && text[j] == otherQuote) && !opensWord(text[j - 1]))
-      ++j;
+    while (j < length && text[j] != quoteChar && !(extended && text[j] == otherQuote) && !opensWord(text[j - 1])) ++j;
     emitRun(text + i, j - i);
     i = j;
   }

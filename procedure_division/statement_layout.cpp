@@ -8,8 +8,8 @@
 
 #include "files/card_io.h"
 #include "files/indent_table.h"
-#include "procedure_division/statement_layout_engine.h"
 #include "procedure_division/procedure_context.h"
+#include "procedure_division/statement_layout_engine.h"
 
 namespace {
 
@@ -41,17 +41,10 @@ void StatementLayout::run() {
   Step step = Step::Next;
   while (step != Step::Done) {
     switch (step) {
-      case Step::Next:
-        step = atEnd() ? Step::Done : lookAtCharacter();
-        break;
-      case Step::CopyCharacter:
-        step = atEnd() ? Step::Done : copyCharacter();
-        break;
-      case Step::EndSentence:
-        step = endSentence();
-        break;
-      case Step::Done:
-        break;
+      case Step::Next: step = atEnd() ? Step::Done : lookAtCharacter(); break;
+      case Step::CopyCharacter: step = atEnd() ? Step::Done : copyCharacter(); break;
+      case Step::EndSentence: step = endSentence(); break;
+      case Step::Done: break;
     }
   }
   finish();
@@ -64,8 +57,7 @@ void StatementLayout::startSentence() {
   if (zr612_)
     s_.rightLimit = kWideLimit;
   else
-    s_.rightLimit =
-        (ctx_.options.procedureBMargin == 16 || s_.labelPending) ? kNarrowLimit : kWideLimit;
+    s_.rightLimit = (ctx_.options.procedureBMargin == 16 || s_.labelPending) ? kNarrowLimit : kWideLimit;
   skipBlanks();
 }
 
@@ -174,8 +166,7 @@ StatementLayout::Step StatementLayout::moveWordLeft() {
   while (first < s_.position && s_.line[first] == ' ') ++first;
   const int placed = s_.position - first;
   int ahead = 1;
-  while (pos_ + ahead < length_ && text_[pos_ + ahead] != ' ' && !isQuote(text_[pos_ + ahead]))
-    ++ahead;
+  while (pos_ + ahead < length_ && text_[pos_ + ahead] != ' ' && !isQuote(text_[pos_ + ahead])) ++ahead;
   const int firstAt = first - s_.lineShift;  // where the word now begins
   int target = s_.rightLimit - (placed + ahead);
   if (target > firstAt) target = firstAt;
@@ -221,9 +212,7 @@ void StatementLayout::finish() {
   s_.continuationIndent = false;
 }
 
-int StatementLayout::indentation() const {
-  return 4 * s_.nestingLevel + (s_.continuationIndent ? 8 : 0);
-}
+int StatementLayout::indentation() const { return 4 * s_.nestingLevel + (s_.continuationIndent ? 8 : 0); }
 
 void StatementLayout::startLine(int position) {
   std::memset(s_.line, ' ', kStatementLinePositions);
@@ -315,9 +304,7 @@ void StatementLayout::resetSentenceState() {
   s_.sentenceEnded = false;
 }
 
-bool StatementLayout::periodEndsHere() const {
-  return pos_ + 1 >= length_ || text_[pos_ + 1] == ' ';
-}
+bool StatementLayout::periodEndsHere() const { return pos_ + 1 >= length_ || text_[pos_ + 1] == ' '; }
 
 void StatementLayout::skipABlank() {
   if (!atEnd() && text_[pos_] == ' ') ++pos_;

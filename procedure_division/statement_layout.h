@@ -21,17 +21,17 @@ struct LayoutState {
 
   // The StatementLine under construction; position 0 goes to column 12 or 16.
   char line[kStatementLinePositions]{};
-  int position = 0;        // where the next character goes
-  long lineSerial = 0;     // counts the lines started, to tell lines apart
+  int position = 0;     // where the next character goes
+  long lineSerial = 0;  // counts the lines started, to tell lines apart
   // Columns the line stands left of its place: a word too long for the room
   // after B margin 16 may move into columns 12-15. Position p of the line
   // then lies lineShift columns left of where it would otherwise go.
   int lineShift = 0;
 
   // Sentence state (reset at every sentence start).
-  int nestingLevel = 0;    // 0..5
-  int savedLevel = 0;      // 0..5
-  char lastClass = ' ';    // ' ' (none), '1', '2', '4' or '6'
+  int nestingLevel = 0;  // 0..5
+  int savedLevel = 0;    // 0..5
+  char lastClass = ' ';  // ' ' (none), '1', '2', '4' or '6'
   bool sentenceStart = true;
   bool conditionSeen = false;
   bool alternativeSeen = false;

@@ -2,8 +2,8 @@
 // and the word-copy steps that place a keyword's words without looking them
 // up.
 
-#include "procedure_division/statement_layout_engine.h"
 #include "procedure_division/procedure_context.h"
+#include "procedure_division/statement_layout_engine.h"
 
 StatementLayout::Step StatementLayout::classAction(char code) {
   switch (code) {

@@ -6,10 +6,7 @@
 #include "files/card_io.h"
 #include "procedure_division/procedure_context.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void putWorkRecord(ProcedureContext& ctx) {
   ctx.files.PUT(kWorkFile, ctx.workRecord.text, kWorkRecordLength);

@@ -24,18 +24,18 @@ struct WorkRecord {
 constexpr char kEndMark = static_cast<char>(0xFC);
 
 // Record types.
-constexpr char kHeaderRecord = '2';       // header that keeps its name
-constexpr char kLabelledRecord = '3';     // paragraph header replaced by a label
-constexpr char kStatementRecord = '4';    // statement text
-constexpr char kCopiedRecord = '5';       // line written unchanged from column 8
-constexpr char kCommentRecord = '6';      // comment line or NOTE text
-constexpr char kEndRecord = '7';          // end of the Procedure Division
+constexpr char kHeaderRecord = '2';     // header that keeps its name
+constexpr char kLabelledRecord = '3';   // paragraph header replaced by a label
+constexpr char kStatementRecord = '4';  // statement text
+constexpr char kCopiedRecord = '5';     // line written unchanged from column 8
+constexpr char kCommentRecord = '6';    // comment line or NOTE text
+constexpr char kEndRecord = '7';        // end of the Procedure Division
 
 // 0-based offsets into WorkRecord::text.
 constexpr int kRecordType = 0;
 constexpr int kRecordIndicator = 1;
-constexpr int kRecordLabel = 2;   // 8 characters
-constexpr int kRecordText = 10;   // 65 characters
+constexpr int kRecordLabel = 2;  // 8 characters
+constexpr int kRecordText = 10;  // 65 characters
 constexpr int kLabelFieldLength = 8;
 constexpr int kTextFieldLength = 65;
 

@@ -29,8 +29,7 @@ class Dialog {
   void ask(std::string_view prompt, int column, int length, std::string_view preset);
   // A file-name question: "#" first cancels; the name is stored up to the
   // answer's first blank, at most 15 characters.
-  void askFileName(std::string_view prompt, int column, int length, std::string_view preset,
-                   char (&name)[kNameLength]);
+  void askFileName(std::string_view prompt, int column, int length, std::string_view preset, char (&name)[kNameLength]);
   bool yes() const { return answer_[0] == 'Y' || answer_[0] == 'y'; }
   void askPictureMargin();
   // "ZR611 <text>" or "ZR612 <text>" into message_.
@@ -136,8 +135,7 @@ void Dialog::run() {
     options_.procedureBMargin = answer_[1] == '2' ? 12 : 16;
   }
 
-  askFileName("Specify Primary Indent Table DSNAME: C:INDENT1.VRT", 37, 13, "C:INDENT1.VRT",
-              options_.primaryTableName);
+  askFileName("Specify Primary Indent Table DSNAME: C:INDENT1.VRT", 37, 13, "C:INDENT1.VRT", options_.primaryTableName);
   loadIndentTable(ctx_, ctx_.primaryTable, options_.primaryTableName);
 
   askFileName("Specify Auxilliary Indent Table DSNAME: C:INDENT2.VRT", 40, 13, "C:INDENT2.VRT",

@@ -34,16 +34,11 @@ Key KeyDecoder::readKey() {
     if (lfOfCrLf) continue;
     switch (b) {
       case '\r':
-      case '\n':
-        return Key{Key::Enter, 0};
-      case 0x7f:
-        return Key{Key::Backspace, 0};
-      case '\t':
-        return Key{Key::Tab, 0};
-      case kEsc:
-        return decodeEscape();
-      default:
-        return Key{Key::Character, static_cast<char>(b)};
+      case '\n': return Key{Key::Enter, 0};
+      case 0x7f: return Key{Key::Backspace, 0};
+      case '\t': return Key{Key::Tab, 0};
+      case kEsc: return decodeEscape();
+      default: return Key{Key::Character, static_cast<char>(b)};
     }
   }
 }
@@ -51,7 +46,7 @@ Key KeyDecoder::readKey() {
 Key KeyDecoder::decodeEscape() {
   int b = takeWithin();
   if (b < 0) return Key{Key::Escape, 0};  // nothing followed (or the end)
-  if (b == 'O') {  // SS3: the arrows, and keys without identity (F1-F4, Home, End)
+  if (b == 'O') {                         // SS3: the arrows, and keys without identity (F1-F4, Home, End)
     int f = takeWithin();
     if (f == 'C') return Key{Key::Right, 0};
     if (f == 'D') return Key{Key::Left, 0};
@@ -73,8 +68,10 @@ Key KeyDecoder::decodeEscape() {
   for (;;) {
     int c = takeWithin();
     if (c >= 0x20 && c <= 0x3f) {
-      if (paramCount < static_cast<int>(sizeof params)) params[paramCount++] = static_cast<char>(c);
-      else longParams = true;
+      if (paramCount < static_cast<int>(sizeof params))
+        params[paramCount++] = static_cast<char>(c);
+      else
+        longParams = true;
       continue;
     }
     if (c >= 0x40 && c <= 0x7e) {

@@ -8,8 +8,8 @@
 // sequence (ESC [ ... final byte; ESC O with A, B, F, H, P-S) is a key
 // without identity. An ESC that no sequence byte follows within a short wait
 // (at once, when the bytes do not come from a terminal) is Esc, and what
-// follows it is read as keys of its own (ESC O U is Esc, O, U). Every other byte is a character key, Ctrl+H (0x08) included.
-// After the last byte every read gives EndOfInput.
+// follows it is read as keys of its own (ESC O U is Esc, O, U). Every other byte is a character key, Ctrl+H (0x08)
+// included. After the last byte every read gives EndOfInput.
 #pragma once
 
 #include "run/console.h"

@@ -35,7 +35,8 @@ int StdinBytes::nextWithin(int waitMs) {
   if (!terminal_) return next();
   pollfd p{fd_, POLLIN, 0};
   int r;
-  do r = ::poll(&p, 1, waitMs); while (r < 0 && errno == EINTR);
+  do r = ::poll(&p, 1, waitMs);
+  while (r < 0 && errno == EINTR);
   if (r == 0) return kNone;
   return next();
 }

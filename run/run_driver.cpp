@@ -21,7 +21,6 @@
 
 namespace {
 
-
 bool isIdentificationHeader(const CardImage& card) {
   return card.has(8, "ID DIVISION") || card.has(8, "IDENTIFICATION DIVISION");
 }

@@ -41,10 +41,8 @@ bool ScreenConsole::acceptField(char* answer, int row, int column, int length) {
     renderer_.present(screen_);
     Key key = keys_.readKey();
     switch (key.kind) {
-      case Key::EndOfInput:
-        return typed;  // what was typed counts as an answer
-      case Key::Enter:
-        return true;
+      case Key::EndOfInput: return typed;  // what was typed counts as an answer
+      case Key::Enter: return true;
       case Key::Backspace:
       case Key::Left:
         if (position > 1) --position;
@@ -70,8 +68,7 @@ bool ScreenConsole::acceptField(char* answer, int row, int column, int length) {
         break;
       case Key::Tab:
       case Key::Escape:
-      case Key::NoIdentity:
-        break;
+      case Key::NoIdentity: break;
     }
   }
 }

@@ -151,8 +151,8 @@ TEST(BadInput, BinaryGarbageEndsConsistently) {
     }
     if (procedureOnly) bytes = crlfLines({card("       PROCEDURE DIVISION.")}) + bytes;
     e2e::writeFile(c.dir.file("IN.CBL"), bytes);
-    auto r = c.run(procedureOnly ? procedureAnswers("IN.CBL", "OUT.CBL") : e2e::defaultAnswers("IN.CBL", "OUT.CBL"),
-                   20, 0, program);
+    auto r = c.run(procedureOnly ? procedureAnswers("IN.CBL", "OUT.CBL") : e2e::defaultAnswers("IN.CBL", "OUT.CBL"), 20,
+                   0, program);
     std::string label = "round " + std::to_string(round) + " " + program;
     std::string out = c.bytes();
     ASSERT_TRUE(wellFormed(out)) << label << "\n" << r.transcript;
@@ -196,11 +196,11 @@ TEST(BadInput, HighBytesInCommentsAndLiteralsAreKept) {
   {
     // A whole program: comment before the header, a VALUE literal.
     Case c;
-    e2e::writeFile(c.dir.file("IN.CBL"),
-                   crlfLines({card("      * " + high), card("       IDENTIFICATION DIVISION."),
-                              card("       DATA DIVISION."), card("       WORKING-STORAGE SECTION."),
-                              card("       01  W PIC X(15) VALUE '" + high + "'."),
-                              card("       PROCEDURE DIVISION."), card("           STOP RUN.")}));
+    e2e::writeFile(
+        c.dir.file("IN.CBL"),
+        crlfLines({card("      * " + high), card("       IDENTIFICATION DIVISION."), card("       DATA DIVISION."),
+                   card("       WORKING-STORAGE SECTION."), card("       01  W PIC X(15) VALUE '" + high + "'."),
+                   card("       PROCEDURE DIVISION."), card("           STOP RUN.")}));
     auto r = c.run(e2e::defaultAnswers("IN.CBL", "OUT.CBL"));
     EXPECT_EQ(r.exitStatus, 0) << r.transcript;
     std::string out = c.bytes();
@@ -212,8 +212,8 @@ TEST(BadInput, HighBytesInCommentsAndLiteralsAreKept) {
 // --- Line ends and long lines --------------------------------------------
 
 TEST(BadInput, LfOnlyAndMixedLineEndsReadAsCrLf) {
-  auto lines = procedureProgram({"       MAIN.", "           DISPLAY 'HELLO'.", "      * NOTE THIS",
-                                 "           STOP RUN."});
+  auto lines =
+      procedureProgram({"       MAIN.", "           DISPLAY 'HELLO'.", "      * NOTE THIS", "           STOP RUN."});
   std::string crlf = crlfLines(lines), lf, mixed;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     lf += lines[i] + "\n";
@@ -250,8 +250,7 @@ TEST(BadInput, OneMegabyteLineKeepsItsFirstEightyColumns) {
   {
     // In the middle of a program: the lines after it are read as usual.
     Case c;
-    e2e::writeFile(c.dir.file("IN.CBL"),
-                   crlfLines(procedureProgram({"      * " + megabyte, "           STOP RUN."})));
+    e2e::writeFile(c.dir.file("IN.CBL"), crlfLines(procedureProgram({"      * " + megabyte, "           STOP RUN."})));
     auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"), 30);
     EXPECT_EQ(r.exitStatus, 0) << r.transcript;
     auto out = c.output();
@@ -271,7 +270,8 @@ TEST(BadInput, DataEntryPastTheEntryBufferIsFatalL) {
     Case c;
     std::vector<std::string> lines = {card("       IDENTIFICATION DIVISION."), card("       DATA DIVISION."),
                                       card("       WORKING-STORAGE SECTION."), card("       01  BIG-ENTRY")};
-    for (int i = 0; i < 200; ++i) lines.push_back(card("           VALUE-WORD-" + std::string(40, static_cast<char>('A' + i % 26))));
+    for (int i = 0; i < 200; ++i)
+      lines.push_back(card("           VALUE-WORD-" + std::string(40, static_cast<char>('A' + i % 26))));
     lines.push_back(card("       PROCEDURE DIVISION."));
     std::string source = crlfLines(lines);
     e2e::writeFile(c.dir.file("IN.CBL"), source);
@@ -288,7 +288,8 @@ TEST(BadInput, StatementBatchPastItsBufferIsFatalM) {
   // Pass 2 works from the work file: the line in hand is the last one read.
   Case c;
   std::vector<std::string> body = {"       MAIN."};
-  for (int i = 0; i < 220; ++i) body.push_back("           MOVE SOME-LONG-FIELD-NAME-" + std::to_string(i) + " TO ANOTHER-FIELD");
+  for (int i = 0; i < 220; ++i)
+    body.push_back("           MOVE SOME-LONG-FIELD-NAME-" + std::to_string(i) + " TO ANOTHER-FIELD");
   body.push_back("           STOP RUN.");
   e2e::writeFile(c.dir.file("IN.CBL"), crlfLines(procedureProgram(body)));
   auto r = c.run(procedureAnswers("IN.CBL", "OUT.CBL"));
@@ -378,8 +379,8 @@ TEST(BadInput, OversizedTablesAndOddKeyLengths) {
   first255 += tableLine(" IF ", '6', "04") + tableLine(" MOVE ", '1', "06");
   std::string rest;
   for (int i = 0; i < 45; ++i) rest += tableLine(" ELSE ", '2', "06");
-  auto program = crlfLines(procedureProgram(
-      {"       MAIN.", "           IF A MOVE B TO C ELSE MOVE D TO E.", "           STOP RUN."}));
+  auto program = crlfLines(
+      procedureProgram({"       MAIN.", "           IF A MOVE B TO C ELSE MOVE D TO E.", "           STOP RUN."}));
   std::string expected;
   for (const std::string& table : {first255, first255 + rest}) {
     Case c;
@@ -566,7 +567,8 @@ TEST(BadInput, ClosedStandardOutputLeavesEveryFileAlone) {
   // writes its screen nowhere but there: a file it opens never takes the
   // place of a standard descriptor. The input and the tables stay byte for
   // byte, and the output is that of a run with every descriptor open.
-  const std::string source = crlfLines(procedureProgram({"       P1.", "           PERFORM P1.", "           STOP RUN."}));
+  const std::string source =
+      crlfLines(procedureProgram({"       P1.", "           PERFORM P1.", "           STOP RUN."}));
   for (const char* program : {"zr611", "zr612"}) {
     Case open;
     e2e::writeFile(open.dir.file("IN.CBL"), source);
@@ -578,8 +580,8 @@ TEST(BadInput, ClosedStandardOutputLeavesEveryFileAlone) {
       std::vector<std::pair<std::string, std::string>> inputs = {{"IN.CBL", source}};
       for (const char* table : {"INDENT1.VRT", "INDENT2.VRT", "LABELS.VRT"}) inputs.push_back({table, c.bytes(table)});
       e2e::writeFile(c.dir.file("ANSWERS"), procedureAnswers("IN.CBL", "OUT.CBL"));
-      const std::string command = "cd '" + c.dir.path() + "' && exec '" + ZR_BINARY_DIR + "/" + program +
-                                  "' <ANSWERS " + redirection;
+      const std::string command =
+          "cd '" + c.dir.path() + "' && exec '" + ZR_BINARY_DIR + "/" + program + "' <ANSWERS " + redirection;
       const int status = std::system(command.c_str());
       const std::string label = std::string(program) + " " + redirection;
       ASSERT_TRUE(WIFEXITED(status)) << label;
@@ -652,8 +654,7 @@ TEST(BadInput, OneFileOfARunNeverOverwritesAnother) {
       {"primary table as output", procedureAnswers("IN.CBL", "INDENT1.VRT"), "FILE3 Dataset In Use", "zr611"},
       {"auxiliary table as output", procedureAnswers("IN.CBL", "INDENT2.VRT"), "FILE3 Dataset In Use", "zr612"},
       {"labels file as output", procedureAnswers("IN.CBL", "LABELS.VRT"), "FILE3 Dataset In Use", "zr612"},
-      {"report as input", procedureAnswers("IN.CBL", "OUT.CBL", "", "Y") + "IN.CBL\n", "FILE1 Dataset In Use",
-       "zr611"},
+      {"report as input", procedureAnswers("IN.CBL", "OUT.CBL", "", "Y") + "IN.CBL\n", "FILE1 Dataset In Use", "zr611"},
       {"report as output", procedureAnswers("IN.CBL", "OUT.CBL", "", "Y") + "OUT.CBL\n", "FILE1 Dataset In Use",
        "zr611"},
       {"report as work file", procedureAnswers("IN.CBL", "OUT.CBL", "WORK.WRK", "Y") + "WORK.WRK\n",
@@ -674,8 +675,7 @@ TEST(BadInput, OneFileOfARunNeverOverwritesAnother) {
     e2e::writeFile(c.dir.file("IN.CBL"), source);
     std::filesystem::create_symlink("IN.CBL", c.dir.file("LINK.CBL"));
     std::vector<std::pair<std::string, std::string>> inputs = {{"IN.CBL", source}};
-    for (const char* table : {"INDENT1.VRT", "INDENT2.VRT", "LABELS.VRT"})
-      inputs.push_back({table, c.bytes(table)});
+    for (const char* table : {"INDENT1.VRT", "INDENT2.VRT", "LABELS.VRT"}) inputs.push_back({table, c.bytes(table)});
     auto r = c.run(naming.answers, 20, 0, naming.program);
     expectFailure(r, naming.message, naming.label);
     for (const auto& [name, bytes] : inputs) EXPECT_EQ(c.bytes(name), bytes) << naming.label << ": " << name;

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "procedure_division/work_record.h"
-#include "run/run_context.h"
 #include "data_division/section_lines.h"
 #include "files/card_io.h"
 #include "files/card_kinds.h"
 #include "files/clause_lines.h"
 #include "files/fixed_field.h"
+#include "procedure_division/work_record.h"
+#include "run/run_context.h"
 #include "run/run_driver.h"
+#include "tests/support/e2e.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/source_lines.h"
-#include "tests/support/e2e.h"
 
 namespace {
 
@@ -50,14 +50,12 @@ void copyAll(RunContext& ctx, ReadMode mode) {
   }
 }
 
-Lines copied(const Lines& input, bool keepBlank = false, Variant variant = Variant::Zr611,
-             bool procedureOnly = false) {
+Lines copied(const Lines& input, bool keepBlank = false, Variant variant = Variant::Zr611, bool procedureOnly = false) {
   harness::RunSetup setup = setupWith(input);
   setup.variant = variant;
   setup.options.procedureDivisionOnly = procedureOnly;
-  harness::RunOutcome outcome = harness::run(setup, [keepBlank](RunContext& ctx) {
-    copyAll(ctx, keepBlank ? ReadMode::KeepBlankLines : ReadMode::Normal);
-  });
+  harness::RunOutcome outcome = harness::run(
+      setup, [keepBlank](RunContext& ctx) { copyAll(ctx, keepBlank ? ReadMode::KeepBlankLines : ReadMode::Normal); });
   EXPECT_TRUE(outcome.returned) << outcome.failure;
   return outcome.output;
 }
@@ -72,13 +70,13 @@ TEST(CardKinds, CommentCopyAndPassThroughLines) {
       {"      *ANY TEXT", true, false},
       {"      /PAGE", true, false},
       {"      -CONTINUED", false, false},
-      {"           COPY CUSTREC.", false, true},       // COPY in 12-16
-      {"               COPY CUSTREC.", false, true},   // COPY in 16-20
-      {"              COPY CUSTREC.", false, false},   // column 15: neither
-      {"           COPYRECS.", false, false},          // no blank after the word
+      {"           COPY CUSTREC.", false, true},      // COPY in 12-16
+      {"               COPY CUSTREC.", false, true},  // COPY in 16-20
+      {"              COPY CUSTREC.", false, false},  // column 15: neither
+      {"           COPYRECS.", false, false},         // no blank after the word
       {"           ++INCLUDE X", false, true},
       {"               ++INCLUDE X", false, true},
-      {"       COPY X.", false, false},                // area A
+      {"       COPY X.", false, false},  // area A
       {"       ++X", false, false},
       {"      *    COPY X.", true, true},
   };
@@ -116,7 +114,7 @@ TEST(ColumnPlacement, TextStaysInsideTheLine) {
   CardImage card;
   EXPECT_EQ(card.put(78, "ABCDE"), 83);  // the column after the text, cut or not
   EXPECT_EQ(std::string(card.text + 77, 3), "ABC");
-  EXPECT_EQ(card.put(-1, "XYZ"), 2);     // before column 1: only Z lands
+  EXPECT_EQ(card.put(-1, "XYZ"), 2);  // before column 1: only Z lands
   EXPECT_EQ(card.at(1), 'Z');
   card.putChar(0, '!');
   card.putChar(81, '!');
@@ -147,15 +145,14 @@ TEST(LineReader, BlankLinesAreDroppedUnlessKept) {
   EXPECT_EQ(copied(input), (Lines{numbered(1, " A."), numbered(2, "     B.")}));
   // Kept: delivered by the area-B test and copied as numbered blank lines.
   EXPECT_EQ(copied(input, true),
-            (Lines{numbered(1, " A."), numbered(2, ""), numbered(3, ""), numbered(4, "     B."),
-                   numbered(5, "")}));
+            (Lines{numbered(1, " A."), numbered(2, ""), numbered(3, ""), numbered(4, "     B."), numbered(5, "")}));
   // zr612 keeps them for the whole of a Procedure-Division-only run.
   EXPECT_EQ(copied(input, false, Variant::Zr612, true).size(), 5u);
   EXPECT_EQ(copied(input, false, Variant::Zr611, true).size(), 2u);
 }
 
 TEST(LineReader, CommentLinesAreDeliveredWhole) {
-  std::string comment = card("000100", "*  COMMENT   IN  AREA B") .substr(0, 72) + "OLDNAME1";
+  std::string comment = card("000100", "*  COMMENT   IN  AREA B").substr(0, 72) + "OLDNAME1";
   std::string eject = card("000200", "/EJECT ");
   std::string star = card("000400", "*");
   harness::RunSetup setup = setupWith({comment, eject, card("000300", ""), star});
@@ -169,8 +166,7 @@ TEST(LineReader, CommentLinesAreDeliveredWhole) {
   // Columns 73-80 are kept in currentCard, renewed on output; a comment is
   // never taken for EJECT, and a comment blank in 8-72 is not dropped.
   EXPECT_EQ(seen, (Lines{comment, eject, star}));
-  EXPECT_EQ(outcome.output, (Lines{numbered(1, "*  COMMENT   IN  AREA B"), numbered(2, "/EJECT"),
-                                   numbered(3, "*")}));
+  EXPECT_EQ(outcome.output, (Lines{numbered(1, "*  COMMENT   IN  AREA B"), numbered(2, "/EJECT"), numbered(3, "*")}));
 }
 
 TEST(LineReader, EjectIsWrittenAtOnceAndSkipLinesDropped) {
@@ -196,23 +192,22 @@ TEST(LineReader, EjectIsWrittenAtOnceAndSkipLinesDropped) {
   // continuation line with EJECT is written as EJECT, column 7 blank.
   EXPECT_EQ(seen, (Lines{"A.          ", "EJECT.      ", "SKIP4       ", "SKIP1       "}));
   EXPECT_EQ(outcome.output,
-            (Lines{numbered(1, " A."), numbered(2, " EJECT   NOW"), numbered(3, "     EJECT"),
-                   numbered(4, " EJECT."), numbered(5, " SKIP4"), numbered(6, " SKIP1"),
-                   numbered(7, "     EJECT")}));
+            (Lines{numbered(1, " A."), numbered(2, " EJECT   NOW"), numbered(3, "     EJECT"), numbered(4, " EJECT."),
+                   numbered(5, " SKIP4"), numbered(6, " SKIP1"), numbered(7, "     EJECT")}));
 }
 
 TEST(LineReader, AreaATextMovesToColumn8) {
   std::string fd = card("000100", "   FD  IN-FILE").substr(0, 71) + "Z" + "IDENTIFY";
   Lines seen;
-  harness::RunSetup setup = setupWith({fd, card("000200", "     SELECT A"), card("000300", "-  'ABC'."),
-                                       card("000400", " 01 REC.")});
+  harness::RunSetup setup =
+      setupWith({fd, card("000200", "     SELECT A"), card("000300", "-  'ABC'."), card("000400", " 01 REC.")});
   harness::run(setup, [&](RunContext& ctx) {
     for (readCard(ctx); !ctx.endOfInput; readCard(ctx)) seen.emplace_back(ctx.currentCard.text, 80);
   });
   ASSERT_EQ(seen.size(), 4u);
   // Two columns left, column 72 to column 70, 71-80 blank.
   EXPECT_EQ(seen[0], card("000100", " FD  IN-FILE").substr(0, 69) + "Z" + std::string(10, ' '));
-  EXPECT_EQ(seen[1], card("000200", "     SELECT A"));   // area B: left alone
+  EXPECT_EQ(seen[1], card("000200", "     SELECT A"));  // area B: left alone
   EXPECT_EQ(seen[2], card("000300", "-  'ABC'."));      // continuation: never moved
   EXPECT_EQ(seen[3], card("000400", " 01 REC."));
 }
@@ -238,9 +233,9 @@ TEST(LineWriter, SequenceNumbersUseTheFirstFiveDigits) {
     }
   });
   ASSERT_EQ(outcome.output.size(), 100001u);
-  const std::pair<int, const char*> expected[] = {
-      {1, "000010"}, {2, "000020"}, {10, "000100"}, {12345, "123450"},
-      {99999, "999990"}, {100000, "100000"}, {100001, "100000"}};
+  const std::pair<int, const char*> expected[] = {{1, "000010"},     {2, "000020"},     {10, "000100"},
+                                                  {12345, "123450"}, {99999, "999990"}, {100000, "100000"},
+                                                  {100001, "100000"}};
   for (const auto& [n, seq] : expected) {
     EXPECT_EQ(outcome.output[n - 1].substr(0, 6), seq) << n;
     EXPECT_EQ(outcome.output[n - 1].substr(6), " X" + std::string(64, ' ') + kProgram) << n;
@@ -291,8 +286,7 @@ TEST(LineWriter, UnnumberedLinesAndTheBlankedOutputLine) {
     writeLine(ctx);
     EXPECT_TRUE(ctx.outputLine.blank(1, 110));
   });
-  EXPECT_EQ(outcome.output, (Lines{card("123456", "*AS IT STANDS").substr(0, 72) + "ABCDEFGH",
-                                   numbered(1, "")}));
+  EXPECT_EQ(outcome.output, (Lines{card("123456", "*AS IT STANDS").substr(0, 72) + "ABCDEFGH", numbered(1, "")}));
   EXPECT_EQ(outcome.outputBytes.size(), 2u * 82 + 1);  // CR LF lines, one Ctrl-Z
 }
 
@@ -358,7 +352,7 @@ TEST(WorkFile, RecordsComeBackAndEndWithBlanks) {
 // ---- Entry gatherer ----
 
 struct Gathered {
-  std::string text;   // the entry's text, entryEnd characters
+  std::string text;  // the entry's text, entryEnd characters
   bool complete = false;
   harness::RunOutcome outcome;
 };
@@ -393,8 +387,10 @@ TEST(EntryGatherer, Cases) {
   at72.replace(66, 7, "PIC X.X");
   const Case cases[] = {
       {"one line", {b8("05  CUST-NAME   PIC X(30).")}, "05 CUST-NAME PIC X(30)", true},
-      {"separators", {b8("    OCCURS 5 TIMES, INDEXED BY I; ASCENDING KEY K.")},
-       "OCCURS 5 TIMES INDEXED BY I ASCENDING KEY K", true},
+      {"separators",
+       {b8("    OCCURS 5 TIMES, INDEXED BY I; ASCENDING KEY K.")},
+       "OCCURS 5 TIMES INDEXED BY I ASCENDING KEY K",
+       true},
       {"separator not followed by blank", {b8("VALUE 1,5.")}, "VALUE 1,5", true},
       {"literal keeps its text", {b8("VALUE 'A,  B; C. D'.")}, "VALUE 'A,  B; C. D'", true},
       {"periods in words", {b8("PIC 9(5).99 VALUE 1.5.")}, "PIC 9(5).99 VALUE 1.5", true},
@@ -474,8 +470,7 @@ TEST(EntryGatherer, FatalLWhenTheBufferIsFull) {
   // The last line allowed runs past 10000 into the buffer's spare room.
   Gathered over = gather(fullLines(152, 65));
   EXPECT_EQ(over.outcome.exitStatus, 1);
-  EXPECT_EQ(over.outcome.output,
-            (Lines{b8(std::string(65, 'B')), e2e::card("TERMINATING WITH ERROR L")}));
+  EXPECT_EQ(over.outcome.output, (Lines{b8(std::string(65, 'B')), e2e::card("TERMINATING WITH ERROR L")}));
 }
 
 }  // namespace
@@ -515,16 +510,21 @@ harness::RunSetup setupWith(const Lines& input, Variant variant = Variant::Zr611
 TEST(Reader, EjectInTheProcedureDivisionKeepsItsPlace) {
   for (Variant variant : {Variant::Zr611, Variant::Zr612}) {
     harness::RunSetup setup = setupWith(
-        {src("PROCEDURE DIVISION."), src("    MOVE A TO B."), src("    EJECT"), src("    MOVE C TO D.")},
-        variant);
+        {src("PROCEDURE DIVISION."), src("    MOVE A TO B."), src("    EJECT"), src("    MOVE C TO D.")}, variant);
     setup.options.procedureDivisionOnly = true;
     if (variant == Variant::Zr612) setup.labels = Lines{};
     harness::RunOutcome outcome = harness::run(setup, harness::mainPassEntry());
-    const Lines expected = {out(1),         out(2, "    EJECT"),     out(3), out(4, "PROCEDURE DIVISION."),
-                            out(5, "    MOVE A TO B."), out(6, "    EJECT"), out(7, "    MOVE C TO D."),
-                            out(8),         out(9, "END-OF-SOURCE-LISTING.")};
+    const Lines expected = {out(1),
+                            out(2, "    EJECT"),
+                            out(3),
+                            out(4, "PROCEDURE DIVISION."),
+                            out(5, "    MOVE A TO B."),
+                            out(6, "    EJECT"),
+                            out(7, "    MOVE C TO D."),
+                            out(8),
+                            out(9, "END-OF-SOURCE-LISTING.")};
     EXPECT_EQ(outcome.output, expected) << (variant == Variant::Zr612 ? "zr612" : "zr611");
   }
 }
 
-}  // namespace
+}  // namespace eject_in_procedure

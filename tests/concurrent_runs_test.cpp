@@ -32,8 +32,8 @@ using e2e::crlfLines;
 const char* const kWk305 = "Program Terminated By WK305 (QSAM)";
 
 void writeTables(const std::string& folder) {
-  const std::string primary = e2e::indentEntry(" PERFORM ", '1', "09") + "\r\n" +
-                              e2e::indentEntry(" DISPLAY ", '1', "09") + "\r\n";
+  const std::string primary =
+      e2e::indentEntry(" PERFORM ", '1', "09") + "\r\n" + e2e::indentEntry(" DISPLAY ", '1', "09") + "\r\n";
   e2e::writeFile(folder + "/INDENT1.VRT", primary);
   e2e::writeFile(folder + "/INDENT2.VRT", "");
   e2e::writeFile(folder + "/LABELS.VRT", "Q1Q2Q3Q4Q5Q6Q7\r\nQ8Q9QAQBQCQDQE\r\n");
@@ -186,7 +186,8 @@ class LiveRun {
 
 // The files a run writes, as they come out of the run alone in a folder of
 // its own with the same inputs.
-std::map<std::string, std::string> alone(const std::string& programName, const std::map<std::string, std::string>& inputs,
+std::map<std::string, std::string> alone(const std::string& programName,
+                                         const std::map<std::string, std::string>& inputs,
                                          const std::string& answerText, const std::vector<std::string>& outputs) {
   e2e::TempDir dir;
   writeTables(dir.path());
@@ -223,22 +224,62 @@ TEST(ConcurrentRuns, ASecondRunThatNeedsAFileTheFirstUsesEndsAtThatOpen) {
     const char* program;
   };
   const std::vector<Overlap> overlaps = {
-      {"the same work file", Hold::AtReportName, answers("IN.CBL", "OUT.CBL", "", "XREF.LST"),
-       {"OUT.CBL", "XREF.LST"}, answers("IN2.CBL", "OUT2.CBL"), 2, {}, "zr611"},
-      {"the same work file, other program", Hold::AtReportName, answers("IN.CBL", "OUT.CBL", "", "XREF.LST"),
-       {"OUT.CBL", "XREF.LST"}, answers("IN2.CBL", "OUT2.CBL"), 2, {}, "zr612"},
-      {"the same output", Hold::AtXrefQuestion, answers("IN.CBL", "OUT.CBL", "WORK1.WRK"), {"OUT.CBL"},
-       answers("IN2.CBL", "OUT.CBL", "WORK2.WRK"), 3, {}, "zr611"},
-      {"the first's output as the second's input", Hold::AtXrefQuestion, answers("IN.CBL", "OUT.CBL", "WORK1.WRK"),
-       {"OUT.CBL"}, answers("OUT.CBL", "OUT2.CBL", "WORK2.WRK"), 1, {}, "zr611"},
-      {"the first's input as the second's output", Hold::AtXrefQuestion,
-       answers("IN.CBL", "OUT.CBL", "WORK1.WRK"), {"OUT.CBL"}, answers("IN2.CBL", "IN.CBL", "WORK2.WRK"), 3, {},
+      {"the same work file",
+       Hold::AtReportName,
+       answers("IN.CBL", "OUT.CBL", "", "XREF.LST"),
+       {"OUT.CBL", "XREF.LST"},
+       answers("IN2.CBL", "OUT2.CBL"),
+       2,
+       {},
+       "zr611"},
+      {"the same work file, other program",
+       Hold::AtReportName,
+       answers("IN.CBL", "OUT.CBL", "", "XREF.LST"),
+       {"OUT.CBL", "XREF.LST"},
+       answers("IN2.CBL", "OUT2.CBL"),
+       2,
+       {},
        "zr612"},
-      {"the first's work file as the second's report", Hold::AtReportName,
-       answers("IN.CBL", "OUT.CBL", "WORK1.WRK", "XREF.LST"), {"OUT.CBL", "XREF.LST"},
-       answers("IN2.CBL", "OUT2.CBL", "WORK2.WRK", "WORK1.WRK"), 1, {"OUT2.CBL"}, "zr611"},
-      {"one input read by both", Hold::AtXrefQuestion, answers("IN.CBL", "OUT.CBL", "WORK1.WRK"), {"OUT.CBL"},
-       answers("IN.CBL", "OUT2.CBL", "WORK2.WRK", "XREF2.LST"), 0, {"OUT2.CBL", "XREF2.LST"}, "zr612"},
+      {"the same output",
+       Hold::AtXrefQuestion,
+       answers("IN.CBL", "OUT.CBL", "WORK1.WRK"),
+       {"OUT.CBL"},
+       answers("IN2.CBL", "OUT.CBL", "WORK2.WRK"),
+       3,
+       {},
+       "zr611"},
+      {"the first's output as the second's input",
+       Hold::AtXrefQuestion,
+       answers("IN.CBL", "OUT.CBL", "WORK1.WRK"),
+       {"OUT.CBL"},
+       answers("OUT.CBL", "OUT2.CBL", "WORK2.WRK"),
+       1,
+       {},
+       "zr611"},
+      {"the first's input as the second's output",
+       Hold::AtXrefQuestion,
+       answers("IN.CBL", "OUT.CBL", "WORK1.WRK"),
+       {"OUT.CBL"},
+       answers("IN2.CBL", "IN.CBL", "WORK2.WRK"),
+       3,
+       {},
+       "zr612"},
+      {"the first's work file as the second's report",
+       Hold::AtReportName,
+       answers("IN.CBL", "OUT.CBL", "WORK1.WRK", "XREF.LST"),
+       {"OUT.CBL", "XREF.LST"},
+       answers("IN2.CBL", "OUT2.CBL", "WORK2.WRK", "WORK1.WRK"),
+       1,
+       {"OUT2.CBL"},
+       "zr611"},
+      {"one input read by both",
+       Hold::AtXrefQuestion,
+       answers("IN.CBL", "OUT.CBL", "WORK1.WRK"),
+       {"OUT.CBL"},
+       answers("IN.CBL", "OUT2.CBL", "WORK2.WRK", "XREF2.LST"),
+       0,
+       {"OUT2.CBL", "XREF2.LST"},
+       "zr612"},
   };
   const std::map<std::string, std::string> inputs = {{"IN.CBL", program(300, 0)}, {"IN2.CBL", program(300, 7)}};
   for (const Overlap& o : overlaps) {
@@ -335,8 +376,8 @@ TEST_F(ConcurrentRunsWithTheTestFirst, AWorkFileBetweenItsPasses) {
   // Erased, the name is free again.
   const e2e::RunResult r = e2e::runProgram("zr611", dir_.path(), answers("IN.CBL", "OUT.CBL").all(), 60);
   EXPECT_EQ(r.exitStatus, 0) << r.transcript;
-  EXPECT_EQ(filesOf(dir_, {"OUT.CBL"}), alone("zr611", {{"IN.CBL", program(50, 0)}},
-                                              answers("IN.CBL", "OUT.CBL").all(), {"OUT.CBL"}));
+  EXPECT_EQ(filesOf(dir_, {"OUT.CBL"}),
+            alone("zr611", {{"IN.CBL", program(50, 0)}}, answers("IN.CBL", "OUT.CBL").all(), {"OUT.CBL"}));
 }
 
 TEST_F(ConcurrentRunsWithTheTestFirst, AnOutputAReportAndAnInputBeingWritten) {
@@ -381,7 +422,8 @@ TEST(ConcurrentRuns, TwoLongRunsStartedTogetherNeverMixTheirFiles) {
       {"one work file",
        {answers("IN1.CBL", "OUT1.CBL", "", "XREF1.LST"), answers("IN2.CBL", "OUT2.CBL", "", "XREF2.LST")},
        {{"OUT1.CBL", "XREF1.LST"}, {"OUT2.CBL", "XREF2.LST"}}},
-      {"one output", {answers("IN1.CBL", "OUT.CBL", "W1.WRK"), answers("IN2.CBL", "OUT.CBL", "W2.WRK")},
+      {"one output",
+       {answers("IN1.CBL", "OUT.CBL", "W1.WRK"), answers("IN2.CBL", "OUT.CBL", "W2.WRK")},
        {{"OUT.CBL"}, {"OUT.CBL"}}},
   };
   for (const Race& race : races) {
@@ -400,8 +442,8 @@ TEST(ConcurrentRuns, TwoLongRunsStartedTogetherNeverMixTheirFiles) {
       bool finished[2];
       for (int k = 0; k < 2; ++k) {
         finished[k] = ends[k].exitStatus == 0;
-        EXPECT_TRUE(finished[k] || inUseEnd(ends[k], 2) || inUseEnd(ends[k], 3))
-            << ends[k].exitStatus << "\n" << ends[k].transcript;
+        EXPECT_TRUE(finished[k] || inUseEnd(ends[k], 2) || inUseEnd(ends[k], 3)) << ends[k].exitStatus << "\n"
+                                                                                 << ends[k].transcript;
       }
       EXPECT_TRUE(finished[0] || finished[1]);
       // A run that finished left its files as it does alone, unless the

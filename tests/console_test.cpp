@@ -44,7 +44,9 @@ TEST(KeyDecoding, BytesAndSequences) {
       {"Esc then O typed", "\x1bOUT", {K::Escape, K::Character, K::Character, K::Character}},
       {"Esc then O at the end", "\x1bO", {K::Escape, K::Character}},
       {"Esc then an arrow", "\x1b\x1b[C", {K::Escape, K::Right}},
-      {"other sequences have no identity", "\x1b[A\x1b[1;5C\x1b[15~\x1bOP", {K::NoIdentity, K::NoIdentity, K::NoIdentity, K::NoIdentity}},
+      {"other sequences have no identity",
+       "\x1b[A\x1b[1;5C\x1b[15~\x1bOP",
+       {K::NoIdentity, K::NoIdentity, K::NoIdentity, K::NoIdentity}},
       {"broken sequence keeps the next byte", "\x1b[3\r", {K::NoIdentity, K::Enter}},
       {"sequence cut by the end", "\x1b[", {K::NoIdentity}},
   };
@@ -236,7 +238,7 @@ TEST(AnsiScreen, ShortTerminalShowsTheBottomRows) {
   scripted::StringBytes none("");
   KeyDecoder keys(none, 0);
   ScreenConsole console(keys, ansi);
-  console.writeAt(0, 0, "top");      // above the terminal: not drawn
+  console.writeAt(0, 0, "top");  // above the terminal: not drawn
   EXPECT_EQ(sink.text.find("top"), std::string::npos);
   console.showMessage("bottom");
   EXPECT_NE(sink.text.find("\x1b[9;1Hbottom"), std::string::npos);

@@ -146,8 +146,8 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
     }
     e2e::TempDir work;
     copySupportFiles(work.path());
-    Shell listing = shell(work.path(), std::string(kCobc) + " -fsyntax-only -ftsymbols -t BEFORE.LST '" +
-                                           original + "'");
+    Shell listing =
+        shell(work.path(), std::string(kCobc) + " -fsyntax-only -ftsymbols -t BEFORE.LST '" + original + "'");
     std::string symbolsBefore = symbolTable(e2e::readFile(work.file("BEFORE.LST")));
     for (const auto& set : answerSets()) {
       ++runs;
@@ -194,16 +194,17 @@ TEST(CorpusRoundTrip, OwnProgramsCompileRunAndKeepTheirLayout) {
       shell(work.path(), std::string(kCobc) + " -fsyntax-only -ftsymbols -t AFTER.LST REFMT.CBL");
       std::string listingAfter = e2e::readFile(work.file("AFTER.LST"));
       std::string symbolsAfter = symbolTable(listingAfter, set.shortFiller);
-      std::string expected = set.shortFiller ? symbolTable(e2e::readFile(work.file("BEFORE.LST")), true)
-                                             : symbolsBefore;
+      std::string expected =
+          set.shortFiller ? symbolTable(e2e::readFile(work.file("BEFORE.LST")), true) : symbolsBefore;
       EXPECT_EQ(symbolsAfter, expected) << context << " data layout changed";
       if (symbolsAfter == expected) ++sameLayout;
     }
   }
-  std::printf("corpus: %d reformatting runs; %d compiled after, %d ran the same, %d kept their layout; "
-              "second pass: %d identical, %d identical but for the one EJECT line that every Procedure "
-              "Division header brings, %d different\n",
-              runs, compiled, ranSame, sameLayout, fixedPoint, fixedButEject, runs - fixedPoint - fixedButEject);
+  std::printf(
+      "corpus: %d reformatting runs; %d compiled after, %d ran the same, %d kept their layout; "
+      "second pass: %d identical, %d identical but for the one EJECT line that every Procedure "
+      "Division header brings, %d different\n",
+      runs, compiled, ranSame, sameLayout, fixedPoint, fixedButEject, runs - fixedPoint - fixedButEject);
   for (const auto& note : notes) std::printf("  %s\n", note.c_str());
 }
 
@@ -221,8 +222,9 @@ TEST(CorpusRoundTrip, CourseProgramsStillCompile) {
       "a comment line in the Identification Division starts the remarks, which end only at an Environment "
       "Division header; the program has none, so the rest is copied as remarks and the run ends with fatal error K";
   const std::map<std::string, std::string> knownLimits = {
-      {"HELLO", "the Identification Division is followed directly by the Procedure Division; the division ends "
-                "only at an Environment or Data Division header, so the run ends with fatal error K"},
+      {"HELLO",
+       "the Identification Division is followed directly by the Procedure Division; the division ends "
+       "only at an Environment or Data Division header, so the run ends with fatal error K"},
       {"ADDAMT", remarksToEnd},
       {"PAYROL00", remarksToEnd},
       {"SRCHBIN", remarksCopyId},
@@ -252,7 +254,7 @@ TEST(CorpusRoundTrip, CourseProgramsStillCompile) {
       if (after.status == 0 && &set == &answerSets().front()) ++compiledAfter;
     }
   }
-  std::printf("course programs: %d compiled before, %d compiled after (default answers), %zu listed\n",
-              compiledBefore, compiledAfter, listed.size());
+  std::printf("course programs: %d compiled before, %d compiled after (default answers), %zu listed\n", compiledBefore,
+              compiledAfter, listed.size());
   for (const auto& note : listed) std::printf("  %s\n", note.c_str());
 }

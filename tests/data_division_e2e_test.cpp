@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/e2e.h"
 #include <string>
 #include <vector>
 #include "data_division/file_section.h"
+#include "tests/support/e2e.h"
 #include "tests/support/section_run.h"
 
 namespace {
@@ -116,8 +116,7 @@ namespace literal_and_comment_cases {
 
 // Runs the real program on the source lines with every dialog default
 // (no picture margin, long forms) and gives back the output lines.
-std::vector<std::string> reformat(const std::vector<std::string>& source,
-                                  const std::string& program = "zr611") {
+std::vector<std::string> reformat(const std::vector<std::string>& source, const std::string& program = "zr611") {
   e2e::TempDir dir;
   std::vector<std::string> cards;
   for (const std::string& line : source) cards.push_back(e2e::card(line));
@@ -182,9 +181,9 @@ TEST(LineReader, ShiftedLineKeepsItsContinuedLiteral) {
 }
 
 using sections::at;
-using sections::runSection;
 using sections::comment;
 using sections::out;
+using sections::runSection;
 
 const harness::Stages kFileSection = harness::afterRead(Stage::FileSection);
 
@@ -219,4 +218,4 @@ TEST(FileSection, CommentBetweenEntryAndRecordGetsABlankLineBeforeTheRecord) {
   }
 }
 
-}  // namespace
+}  // namespace literal_and_comment_cases

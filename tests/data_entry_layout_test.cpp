@@ -86,10 +86,8 @@ using Lines = std::vector<std::string>;
 TEST(DataEntryLayout, PictureAtTheMarginAndNameEndingAt38Or39) {
   EXPECT_EQ(layout({"05 A PIC X(5)"}), Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(5)."}})});
   std::string end38(19, 'N'), end39(20, 'N');
-  EXPECT_EQ(layout({"05 " + end38 + " PIC X"}),
-            Lines{at({{17, "05"}, {20, end38}, {41, "PICTURE X."}})});
-  EXPECT_EQ(layout({"05 " + end39 + " PIC X"}),
-            Lines{at({{17, "05"}, {20, end39 + ","}, {42, "PICTURE X."}})});
+  EXPECT_EQ(layout({"05 " + end38 + " PIC X"}), Lines{at({{17, "05"}, {20, end38}, {41, "PICTURE X."}})});
+  EXPECT_EQ(layout({"05 " + end39 + " PIC X"}), Lines{at({{17, "05"}, {20, end39 + ","}, {42, "PICTURE X."}})});
 }
 
 TEST(DataEntryLayout, EntryWithoutClausesEndsAfterTheName) {
@@ -115,8 +113,7 @@ TEST(DataEntryLayout, EntryWithoutLevelNumberWritesItsClausesFromColumn9) {
 TEST(DataEntryLayout, ValueFormAtTheEndOfTheEntryIsWritten) {
   // An empty value word: VALUE, a blank, the value's first character (a
   // blank) and the period.
-  EXPECT_EQ(layout({"05 A PIC X(5) VALUE"}),
-            Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(5), VALUE  ."}})});
+  EXPECT_EQ(layout({"05 A PIC X(5) VALUE"}), Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(5), VALUE  ."}})});
   EXPECT_EQ(layout({"05 A PIC X(5) VALUE IS ALL"}),
             Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(5), VALUE ALL  ."}})});
   EXPECT_EQ(layout({"05 A VALUE"}), Lines{at({{17, "05"}, {20, "A"}, {41, "VALUE  ."}})});
@@ -131,13 +128,11 @@ TEST(DataEntryLayout, KeyOrThruAtTheEndOfTheEntryIsWrittenWithoutItsName) {
 TEST(DataEntryLayout, PictureStringThatWouldReachColumn71MovesAlone) {
   std::string name(30, 'R');
   EXPECT_EQ(layout({"01 " + name + " PIC X(5)X(5)X(5)XXXXXXXX"}),
-            (Lines{at({{9, "01"}, {12, name + ","}, {44, "PICTURE"}}),
-                   at({{41, "X(5)X(5)X(5)XXXXXXXX."}})}));
+            (Lines{at({{9, "01"}, {12, name + ","}, {44, "PICTURE"}}), at({{41, "X(5)X(5)X(5)XXXXXXXX."}})}));
 }
 
 TEST(DataEntryLayout, ClausesInFixedOrderWhateverTheSourceOrder) {
-  Lines expected{at({{17, "05"}, {20, "B"}, {41, "PICTURE 9, OCCURS 5 TIMES,"}}),
-                 at({{41, "COMP-3, VALUE ZERO."}})};
+  Lines expected{at({{17, "05"}, {20, "B"}, {41, "PICTURE 9, OCCURS 5 TIMES,"}}), at({{41, "COMP-3, VALUE ZERO."}})};
   EXPECT_EQ(layout({"05 B PIC 9 OCCURS 5 TIMES COMP-3 VALUE ZERO"}), expected);
   EXPECT_EQ(layout({"05 B VALUE ZERO COMP-3 OCCURS 5 PIC 9"}), expected);
 }
@@ -148,27 +143,24 @@ TEST(DataEntryLayout, UsageIsOnAGroupAndIndexItems) {
   EXPECT_EQ(layout({"05 A PIC S9(4) COMPUTATIONAL SYNC"}),
             Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE S9(4), COMP, SYNC."}})});
   EXPECT_EQ(layout({"05 A PIC X DISPLAY-ST JUSTIFIED RIGHT"}),
-            (Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X, JUSTIFIED RIGHT,"}}),
-                   at({{41, "DISPLAY."}})}));
+            (Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X, JUSTIFIED RIGHT,"}}), at({{41, "DISPLAY."}})}));
 }
 
 TEST(DataEntryLayout, SignClauseBeginsALineAndBreaksAtItsBlanks) {
   EXPECT_EQ(layout({"05 N PIC S9(5) SIGN IS LEADING SEPARATE CHARACTER"}),
-            (Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5),"}}),
-                   at({{41, "SIGN IS LEADING SEPARATE"}}), at({{41, "CHARACTER."}})}));
+            (Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5),"}}), at({{41, "SIGN IS LEADING SEPARATE"}}),
+                   at({{41, "CHARACTER."}})}));
   EXPECT_EQ(layout({"05 N PIC S9(5) SIGN TRAILING"}),
-            (Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5),"}}),
-                   at({{41, "SIGN IS TRAILING."}})}));
+            (Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5),"}}), at({{41, "SIGN IS TRAILING."}})}));
   // Another word after SIGN is no sign clause.
-  EXPECT_EQ(layout({"05 N PIC S9(5) SIGN LEFT"}),
-            Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5)."}})});
+  EXPECT_EQ(layout({"05 N PIC S9(5) SIGN LEFT"}), Lines{at({{17, "05"}, {20, "N"}, {41, "PICTURE S9(5)."}})});
 }
 
 TEST(DataEntryLayout, ConditionNamesStandFourColumnsIn) {
-  EXPECT_EQ(layout({"05 FLAG PIC X", "88 IS-Y VALUE 'Y'", "88 IS-N VALUES ARE 'N' 'X' THRU 'Z'"}),
-            (Lines{at({{17, "05"}, {20, "FLAG"}, {41, "PICTURE X."}}),
-                   at({{21, "88"}, {24, "IS-Y"}, {41, "VALUES 'Y'."}}),
-                   at({{21, "88"}, {24, "IS-N"}, {41, "VALUES 'N' 'X' THRU 'Z'."}})}));
+  EXPECT_EQ(
+      layout({"05 FLAG PIC X", "88 IS-Y VALUE 'Y'", "88 IS-N VALUES ARE 'N' 'X' THRU 'Z'"}),
+      (Lines{at({{17, "05"}, {20, "FLAG"}, {41, "PICTURE X."}}), at({{21, "88"}, {24, "IS-Y"}, {41, "VALUES 'Y'."}}),
+             at({{21, "88"}, {24, "IS-N"}, {41, "VALUES 'N' 'X' THRU 'Z'."}})}));
   // Before any other entry: as under a 01 item.
   EXPECT_EQ(layout({"88 FIRST VALUE 1"}), Lines{at({{13, "88"}, {16, "FIRST"}, {41, "VALUES 1."}})});
 }
@@ -182,8 +174,7 @@ TEST(DataEntryLayout, ConditionValuesWrapAtBlanksAndLiteralsMoveWhole) {
   // A blank in column 71 ends the line; a literal closing in 71 with more
   // text after it moves whole.
   EXPECT_EQ(layout({"88 F-TWO VALUES 'AAAAAAAAAAAAAAAAAAAAAA' 'B'"}),
-            (Lines{at({{13, "88"}, {16, "F-TWO"}, {41, "VALUES"}}),
-                   at({{41, "'AAAAAAAAAAAAAAAAAAAAAA' 'B'."}})}));
+            (Lines{at({{13, "88"}, {16, "F-TWO"}, {41, "VALUES"}}), at({{41, "'AAAAAAAAAAAAAAAAAAAAAA' 'B'."}})}));
 }
 
 TEST(DataEntryLayout, LongLiteralIsContinuedUnderItsOpeningQuote) {
@@ -209,8 +200,7 @@ TEST(DataEntryLayout, LongLiteralIsContinuedUnderItsOpeningQuote) {
 TEST(DataEntryLayout, LiteralClosingInColumn72MovesWhole) {
   // The closing quote would fall into column 72: the literal goes to the next line.
   EXPECT_EQ(layout({"05 A PIC X(20) VALUE 'ABCDEFGHI'"}),
-            (Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(20), VALUE"}}),
-                   at({{41, "'ABCDEFGHI'."}})}));
+            (Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(20), VALUE"}}), at({{41, "'ABCDEFGHI'."}})}));
   // Closing in column 71: the period takes column 72.
   EXPECT_EQ(layout({"05 A PIC X(20) VALUE 'ABCDEFGH'"}),
             Lines{at({{17, "05"}, {20, "A"}, {41, "PICTURE X(20), VALUE 'ABCDEFGH'."}})});
@@ -226,8 +216,7 @@ TEST(DataEntryLayout, ContinuedLiteralClosingInColumn72KeepsItsText) {
 }
 
 TEST(DataEntryLayout, RedefinesFollowsTheNameAfterOneBlank) {
-  EXPECT_EQ(layout({"05 B REDEFINES A PIC X(4)"}),
-            Lines{at({{17, "05"}, {20, "B REDEFINES A, PICTURE X(4)."}})});
+  EXPECT_EQ(layout({"05 B REDEFINES A PIC X(4)"}), Lines{at({{17, "05"}, {20, "B REDEFINES A, PICTURE X(4)."}})});
   std::string name(20, 'B');
   EXPECT_EQ(layout({"05 " + name + " REDEFINES A PIC X(4)"}),
             Lines{at({{17, "05"}, {20, name + " REDEFINES A, PICTURE X(4)."}})});
@@ -236,29 +225,28 @@ TEST(DataEntryLayout, RedefinesFollowsTheNameAfterOneBlank) {
 
 TEST(DataEntryLayout, OccursWrittenWholeWithoutValue) {
   EXPECT_EQ(layout({"05 T PIC X OCCURS 1 TO 10 TIMES VALUE 'A' DEPENDING ON N INDEXED BY IX"}),
-            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE X, OCCURS 1"}}),
-                   at({{42, "TO 10 TIMES,"}}), at({{41, "DEPENDING ON N,"}}),
-                   at({{41, "INDEXED BY IX."}})}));
+            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE X, OCCURS 1"}}), at({{42, "TO 10 TIMES,"}}),
+                   at({{41, "DEPENDING ON N,"}}), at({{41, "INDEXED BY IX."}})}));
   EXPECT_EQ(layout({"05 T OCCURS 3 TO 12 DEPENDING ON N-CNT COMP-3 PIC 9"}),
-            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE 9, OCCURS 3"}}),
-                   at({{42, "TO 12 TIMES,"}}), at({{41, "DEPENDING ON N-CNT, COMP-3."}})}));
+            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE 9, OCCURS 3"}}), at({{42, "TO 12 TIMES,"}}),
+                   at({{41, "DEPENDING ON N-CNT, COMP-3."}})}));
   EXPECT_EQ(layout({"05 T PIC X OCCURS 10 INDEXED BY IX COMP-3 ASCENDING KEY IS K"}),
-            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE X, OCCURS 10 TIMES,"}}),
-                   at({{41, "ASCENDING KEY IS K,"}}), at({{41, "INDEXED BY IX, COMP-3."}})}));
+            (Lines{at({{17, "05"}, {20, "T"}, {41, "PICTURE X, OCCURS 10 TIMES,"}}), at({{41, "ASCENDING KEY IS K,"}}),
+                   at({{41, "INDEXED BY IX, COMP-3."}})}));
 }
 
 TEST(DataEntryLayout, TextThatWouldPassColumn72BeginsAClauseLine) {
   // USAGE IS, written without a column test, would start beyond column 72.
   std::string name(30, 'N'), object(30, 'O');
-  EXPECT_EQ(layout({"11 " + name + " REDEFINES " + object + " USAGE COMP"}),
-            (Lines{at({{29, "11"}, {32, name}, {63, "REDEFINES"}}), at({{41, object + ","}}),
-                   at({{41, "USAGE IS COMP."}})}));
+  EXPECT_EQ(
+      layout({"11 " + name + " REDEFINES " + object + " USAGE COMP"}),
+      (Lines{at({{29, "11"}, {32, name}, {63, "REDEFINES"}}), at({{41, object + ","}}), at({{41, "USAGE IS COMP."}})}));
   // A clause ending in column 72 leaves its comma to the next line.
   Options m37;
   m37.margin = 37;
   EXPECT_EQ(layout({"05 A PIC S9 SIGN TRAILING SEPARATE VALUE -1"}, m37),
-            (Lines{at({{17, "05"}, {20, "A"}, {38, "PICTURE S9,"}}),
-                   at({{38, "SIGN IS TRAILING SEPARATE CHARACTER"}}), at({{38, ", VALUE -1."}})}));
+            (Lines{at({{17, "05"}, {20, "A"}, {38, "PICTURE S9,"}}), at({{38, "SIGN IS TRAILING SEPARATE CHARACTER"}}),
+                   at({{38, ", VALUE -1."}})}));
 }
 
 TEST(DataEntryLayout, NoMarginPutsClausesAfterTheName) {
@@ -274,7 +262,8 @@ TEST(DataEntryLayout, Margins25And45) {
   Options m25;
   m25.margin = 25;
   EXPECT_EQ(layout({"01 ABCDEFGHIJKL PIC X"}, m25), Lines{at({{9, "01"}, {12, "ABCDEFGHIJKL"}, {26, "PICTURE X."}})});
-  EXPECT_EQ(layout({"01 ABCDEFGHIJKLM PIC X"}, m25), Lines{at({{9, "01"}, {12, "ABCDEFGHIJKLM,"}, {27, "PICTURE X."}})});
+  EXPECT_EQ(layout({"01 ABCDEFGHIJKLM PIC X"}, m25),
+            Lines{at({{9, "01"}, {12, "ABCDEFGHIJKLM,"}, {27, "PICTURE X."}})});
   Options m45;
   m45.margin = 45;
   EXPECT_EQ(layout({"05 A PIC X(5)"}, m45), Lines{at({{17, "05"}, {20, "A"}, {46, "PICTURE X(5)."}})});
@@ -290,21 +279,17 @@ TEST(DataEntryLayout, ShortFormsAndCopy) {
   shortForms.shortFiller = true;
   shortForms.shortPicture = true;
   EXPECT_EQ(layout({"05 FILLER PICTURE IS X(3)", "05 PIC X"}, shortForms),
-            (Lines{at({{17, "05"}, {20, "FIL"}, {41, "PIC X(3)."}}),
-                   at({{17, "05"}, {20, "FIL"}, {41, "PIC X."}})}));
+            (Lines{at({{17, "05"}, {20, "FIL"}, {41, "PIC X(3)."}}), at({{17, "05"}, {20, "FIL"}, {41, "PIC X."}})}));
   EXPECT_EQ(layout({"01 COPY LIBMEM"}), (Lines{at({{9, "01"}}), at({{45, "COPY LIBMEM."}})}));
 }
 
 TEST(DataEntryLayout, LevelTable02To07) {
   Options table;
   table.levels = "020304050607";
-  EXPECT_EQ(layout({"02 A", "03 B", "04 C", "05 D", "06 E", "07 F", "88 G VALUE 1", "66 H RENAMES F"},
-                   table),
-            (Lines{at({{13, "02"}, {16, "A."}}), at({{17, "03"}, {20, "B."}}),
-                   at({{21, "04"}, {24, "C."}}), at({{25, "05"}, {28, "D."}}),
-                   at({{29, "06"}, {32, "E."}}), at({{29, "07"}, {32, "F."}}),
-                   at({{33, "88"}, {36, "G"}, {41, "VALUES 1."}}),
-                   at({{29, "66"}, {32, "H RENAMES F."}})}));
+  EXPECT_EQ(layout({"02 A", "03 B", "04 C", "05 D", "06 E", "07 F", "88 G VALUE 1", "66 H RENAMES F"}, table),
+            (Lines{at({{13, "02"}, {16, "A."}}), at({{17, "03"}, {20, "B."}}), at({{21, "04"}, {24, "C."}}),
+                   at({{25, "05"}, {28, "D."}}), at({{29, "06"}, {32, "E."}}), at({{29, "07"}, {32, "F."}}),
+                   at({{33, "88"}, {36, "G"}, {41, "VALUES 1."}}), at({{29, "66"}, {32, "H RENAMES F."}})}));
 }
 
 // Whole programs through the real zr611: the output file as expected, and,
@@ -318,16 +303,15 @@ struct Compiled {
   std::string output;
 };
 
-Compiled compileAndRun(const e2e::TempDir& dir, const std::string& name,
-                       const std::vector<std::string>& program) {
+Compiled compileAndRun(const e2e::TempDir& dir, const std::string& name, const std::vector<std::string>& program) {
   std::string source = dir.file(name + ".cbl");
   std::string joined;
   for (const std::string& line : program) joined += line + "\n";
   e2e::writeFile(source, joined);
   std::string binary = dir.file(name);
   std::string log = dir.file(name + ".log");
-  std::string compile = "cobc -x -fixed -flisting-statements=ok -o '" + binary + "' '" + source +
-                        "' > '" + log + "' 2>&1";
+  std::string compile =
+      "cobc -x -fixed -flisting-statements=ok -o '" + binary + "' '" + source + "' > '" + log + "' 2>&1";
   Compiled result;
   result.status = std::system(compile.c_str());
   if (result.status != 0) {
@@ -348,14 +332,14 @@ bool haveCobc() { return std::system("command -v cobc > /dev/null 2>&1") == 0; }
 struct Answers {
   std::string quote, levels, shortFiller, shortPicture, margin;
   std::string text(const std::string& name) const {
-    return name + "\n" + quote + "\n\n" + levels + "\n" + shortFiller + "\n" + shortPicture +
-           "\n" + margin + "\n\n\n\nSOURCE.CBL\n\nRESULT.CBL\n\n";
+    return name + "\n" + quote + "\n\n" + levels + "\n" + shortFiller + "\n" + shortPicture + "\n" + margin +
+           "\n\n\n\nSOURCE.CBL\n\nRESULT.CBL\n\n";
   }
 };
 
 // A run of the real zr611 on a fixture program; the whole output file.
-std::vector<std::string> reformat(const e2e::TempDir& dir, const std::string& fixture,
-                                  const std::string& name, const Answers& answers) {
+std::vector<std::string> reformat(const e2e::TempDir& dir, const std::string& fixture, const std::string& name,
+                                  const Answers& answers) {
   e2e::copyDefaultTables(dir.path());
   e2e::writeFile(dir.file("SOURCE.CBL"), e2e::crlfLines(fixtureLines(fixture)));
   e2e::RunResult run = e2e::runProgram("zr611", dir.path(), answers.text(name));
@@ -377,7 +361,9 @@ TEST(DataEntryLayoutProgram, ReformattedProgramsCompileAndRunAlike) {
       {"rich_working_storage.cbl", "RICHWS", {}, "rich_working_storage_defaults.out"},
       {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "25"}, nullptr},
       {"rich_working_storage.cbl", "RICHWS", {"", "", "", "", "45"}, nullptr},
-      {"levels_and_short_forms.cbl", "LEVELS", {"D", "02,03,04,05,06,07", "Y", "Y", "25"},
+      {"levels_and_short_forms.cbl",
+       "LEVELS",
+       {"D", "02,03,04,05,06,07", "Y", "Y", "25"},
        "levels_and_short_forms_m25.out"},
       {"levels_and_short_forms.cbl", "LEVELS", {"D", "", "N", "N", "40"}, nullptr},
   };
@@ -404,11 +390,11 @@ TEST(DataEntryLayoutProgram, ReformattedProgramsCompileAndRunAlike) {
 // run never stops or hangs.
 std::string randomEntry(std::mt19937& random) {
   static const char* const kWords[] = {
-      "PIC", "PICTURE", "IS", "X(10)", "S9(5)V99", "VALUE", "VALUES", "ARE", "ALL", "OCCURS",
-      "3", "TO", "TIMES", "DEPENDING", "ON", "INDEXED", "BY", "ASCENDING", "DESCENDING", "KEY",
-      "REDEFINES", "RENAMES", "THRU", "COMP", "COMP-3", "USAGE", "INDEX", "DISPLAY", "SYNC",
-      "LEFT", "SIGN", "LEADING", "TRAILING", "SEPARATE", "CHARACTER", "BLANK", "WHEN", "ZERO",
-      "JUSTIFIED", "RIGHT", "COPY", "FILLER", "SPACES", "-12", "9(18)V9(12)"};
+      "PIC",        "PICTURE", "IS",        "X(10)",   "S9(5)V99",  "VALUE",    "VALUES",   "ARE",       "ALL",
+      "OCCURS",     "3",       "TO",        "TIMES",   "DEPENDING", "ON",       "INDEXED",  "BY",        "ASCENDING",
+      "DESCENDING", "KEY",     "REDEFINES", "RENAMES", "THRU",      "COMP",     "COMP-3",   "USAGE",     "INDEX",
+      "DISPLAY",    "SYNC",    "LEFT",      "SIGN",    "LEADING",   "TRAILING", "SEPARATE", "CHARACTER", "BLANK",
+      "WHEN",       "ZERO",    "JUSTIFIED", "RIGHT",   "COPY",      "FILLER",   "SPACES",   "-12",       "9(18)V9(12)"};
   static const char* const kLevels[] = {"01", "05", "88", "66", "77", "10", "5", "49"};
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   auto name = [&] {
@@ -477,8 +463,7 @@ TEST(DataEntryLayout, RandomEntriesStayInsideTheTextAreaAndKeepTheirWords) {
       std::vector<std::string> words;
       if (d.levelNumber[0] != ' ') words.push_back(word(d.dataName));
       if (d.valueFlag[0] != '8') {
-        for (const std::string& w : {word(d.pictureString), word(d.objectName),
-                                     word(d.indexName), word(d.keyName)})
+        for (const std::string& w : {word(d.pictureString), word(d.objectName), word(d.indexName), word(d.keyName)})
           words.push_back(w);
         words.push_back(word(d.dependingName));
       }

@@ -35,8 +35,7 @@ using Program = cobol::CorpusProgram;
 std::vector<Program> programs() { return cobol::corpusPrograms(cobol::Label::Stem); }
 
 struct Tally {
-  int compiledBefore = 0, accepted = 0, compiledAfter = 0, sameLayout = 0, ran = 0, ranSame = 0,
-      secondPassSame = 0;
+  int compiledBefore = 0, accepted = 0, compiledAfter = 0, sameLayout = 0, ran = 0, ranSame = 0, secondPassSame = 0;
   std::vector<std::string> notes;
 };
 
@@ -74,10 +73,10 @@ Tally measure(Dialect dialect, int margin) {
       second = runEngine(program, dialect, "OUT.CBL", "OUT2.CBL", margin);
     if (chdir(previous) != 0) break;
     if (first.end != engine::RunEnd::Finished || first.errorBlock) {
-      std::string why = first.end == engine::RunEnd::SourceError
-                            ? std::string("fatal error ") + first.errorLetter + " at line " +
-                                  std::to_string(first.errorLine)
-                            : first.errorBlock ? "error block" : "run did not finish";
+      std::string why = first.end == engine::RunEnd::SourceError ? std::string("fatal error ") + first.errorLetter +
+                                                                       " at line " + std::to_string(first.errorLine)
+                        : first.errorBlock ? "error block"
+                                           : "run did not finish";
       tally.notes.push_back(program.label + ": not accepted: " + why);
       continue;
     }
@@ -109,10 +108,10 @@ Tally measure(Dialect dialect, int margin) {
 }
 
 void print(const char* title, const Tally& t) {
-  std::printf("%s: %d compiled before, %d accepted, %d compiled after, %d same layout, %d of %d ran the "
-              "same, %d second pass identical\n",
-              title, t.compiledBefore, t.accepted, t.compiledAfter, t.sameLayout, t.ranSame, t.ran,
-              t.secondPassSame);
+  std::printf(
+      "%s: %d compiled before, %d accepted, %d compiled after, %d same layout, %d of %d ran the "
+      "same, %d second pass identical\n",
+      title, t.compiledBefore, t.accepted, t.compiledAfter, t.sameLayout, t.ranSame, t.ran, t.secondPassSame);
   for (const auto& note : t.notes) std::printf("  %s\n", note.c_str());
 }
 

@@ -152,7 +152,7 @@ TEST_F(DialogTest, QuoteAndBMarginAnswers) {
     char quote;
     int bMargin;
   } cases[] = {
-      {"\nS\n\n\n\n\n\n1\n", '\'', 12},  // "1" over " 2" keeps the 2
+      {"\nS\n\n\n\n\n\n1\n", '\'', 12},                    // "1" over " 2" keeps the 2
       {"\ns\n\n\n\n\n\n\x1b[C\x1b[C\x1b[3~\n", '\'', 16},  // the 2 deleted
       {"\nx\n\n\n\n\n\n12\n", '"', 12},
       {"\nD\n\n\n\n\n\nX7\n", '"', 16},
@@ -302,9 +302,9 @@ class DialogEndToEnd : public ::testing::Test {
     e2e::writeFile(dir_.file("INDENT1.VRT"), table({"IF", "MOVE"}));
     e2e::writeFile(dir_.file("INDENT2.VRT"), table({"ELSE"}));
     e2e::writeFile(dir_.file("LABELS.VRT"), e2e::crlfLines({"ZZAA"}));
-    e2e::writeFile(dir_.file("IN.CBL"), e2e::crlfLines({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. T.",
-                                                         "       PROCEDURE DIVISION.", "       P1.",
-                                                         "           STOP RUN."}));
+    e2e::writeFile(dir_.file("IN.CBL"),
+                   e2e::crlfLines({"       IDENTIFICATION DIVISION.", "       PROGRAM-ID. T.",
+                                   "       PROCEDURE DIVISION.", "       P1.", "           STOP RUN."}));
   }
   e2e::RunResult run(const std::string& answers, const char* program = "zr611") {
     e2e::RunResult r = e2e::runProgram(program, dir_.path(), answers);
@@ -320,21 +320,22 @@ TEST_F(DialogEndToEnd, EveryPromptInOrderBothPrograms) {
     std::string answers;
     std::vector<std::string> prompts;
   } cases[] = {
-      {"zr611", kDefaults611,
-       {"ZR611 Starting", "Bramox COBOL Source Program Reiteration", "Specify Program Name:",
-        "Specify Quote Symbol (S or D):", "Recompose Procedure Division Only(Y/N)? N", kLevels1, kLevels2,
-        "Use Short Form of FILLER (Y/N)?", "Use Short Form of PICTURE (Y/N)?",
+      {"zr611",
+       kDefaults611,
+       {"ZR611 Starting", "Bramox COBOL Source Program Reiteration",
+        "Specify Program Name:", "Specify Quote Symbol (S or D):", "Recompose Procedure Division Only(Y/N)? N",
+        kLevels1, kLevels2, "Use Short Form of FILLER (Y/N)?", "Use Short Form of PICTURE (Y/N)?",
         "Specify Picture Clause Margin (25-45):", "Specify Procedure Division B Margin (12/16): 12",
-        "Specify Primary Indent Table DSNAME: C:INDENT1.VRT",
-        "Specify Auxilliary Indent Table DSNAME: C:INDENT2.VRT", "Specify Input File DSNAME: IN.CBL",
-        "Specify Workfile DSNAME: C:REWRITE.WRK", "Specify Output File DSNAME: OUT.CBL",
-        "Do you want Statement XREF Report (Y/N)?", "ZR611 Beginning Reiteration Run"}},
-      {"zr612", "PROG\nD\n\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\nn\n",
+        "Specify Primary Indent Table DSNAME: C:INDENT1.VRT", "Specify Auxilliary Indent Table DSNAME: C:INDENT2.VRT",
+        "Specify Input File DSNAME: IN.CBL", "Specify Workfile DSNAME: C:REWRITE.WRK",
+        "Specify Output File DSNAME: OUT.CBL", "Do you want Statement XREF Report (Y/N)?",
+        "ZR611 Beginning Reiteration Run"}},
+      {"zr612",
+       "PROG\nD\n\n\n\n\n\n\n\n\nIN.CBL\n\nOUT.CBL\nn\n",
        {"ZR612 Starting", "Bramox COBOL Source Program Reiteration", "Specify Program Name: PROG",
         "Specify Quote Symbol (S or D): D", "Recompose Procedure Division Only(Y/N)? N", kLevels1, kLevels2,
-        "Use Short Form of FILLER (Y/N)?", "Use Short Form of PICTURE (Y/N)?",
-        "Specify Picture Clause Margin (25-45):", "Specify Labels File DSNAME: C:LABELS.VRT",
-        "Specify Primary Indent Table DSNAME: C:INDENT1.VRT",
+        "Use Short Form of FILLER (Y/N)?", "Use Short Form of PICTURE (Y/N)?", "Specify Picture Clause Margin (25-45):",
+        "Specify Labels File DSNAME: C:LABELS.VRT", "Specify Primary Indent Table DSNAME: C:INDENT1.VRT",
         "Specify Auxilliary Indent Table DSNAME: C:INDENT2.VRT", "Specify Input File DSNAME: IN.CBL",
         "Specify Workfile DSNAME: C:REWRITE.WRK", "Specify Output File DSNAME: OUT.CBL",
         "Do you want Statement XREF Report (Y/N)? n", "ZR612 Beginning Reiteration Run"}},

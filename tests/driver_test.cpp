@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "run/run_context.h"
 #include "files/card_io.h"
+#include "run/run_context.h"
 #include "run/run_driver.h"
 #include "tests/support/run_harness.h"
 #include "tests/support/scripted_console.h"
@@ -39,9 +39,7 @@ harness::RunSetup setupWith(const Lines& input, Variant variant = Variant::Zr611
   return setup;
 }
 
-harness::RunOutcome runMain(const harness::RunSetup& setup) {
-  return harness::run(setup, harness::mainPassEntry());
-}
+harness::RunOutcome runMain(const harness::RunSetup& setup) { return harness::run(setup, harness::mainPassEntry()); }
 
 bool hasLine(const Lines& lines, const std::string& line) {
   for (const auto& l : lines)
@@ -62,17 +60,19 @@ TEST(PreIdentification, AcceptedBeginnings) {
       {"header first", Variant::Zr611, {kHeader}, {}},
       {"short header", Variant::Zr611, {card("000100", " ID DIVISION.")}, {}},
       {"blank line, header moved from area A",
-       Variant::Zr611, {card("000100", ""), card("000200", "   IDENTIFICATION DIVISION.")}, {}},
+       Variant::Zr611,
+       {card("000100", ""), card("000200", "   IDENTIFICATION DIVISION.")},
+       {}},
       {"comments renumbered from 000010",
        Variant::Zr611,
        {card("000500", "* FIRST").substr(0, 72) + "OLDIDENT", card("000900", "/ SECOND"), kHeader},
        {numbered(1, "* FIRST"), numbered(2, "/ SECOND")}},
       {"COPY and ++ lines",
        Variant::Zr611,
-       {card("000100", "     COPY HEADERS."), card("000200", "         COPY MORE."),
-        card("000300", "     ++INCLUDE X"), card("000400", "         ++INCLUDE Y"), kHeader},
-       {numbered(1, "     COPY HEADERS."), numbered(2, "         COPY MORE."),
-        numbered(3, "     ++INCLUDE X"), numbered(4, "         ++INCLUDE Y")}},
+       {card("000100", "     COPY HEADERS."), card("000200", "         COPY MORE."), card("000300", "     ++INCLUDE X"),
+        card("000400", "         ++INCLUDE Y"), kHeader},
+       {numbered(1, "     COPY HEADERS."), numbered(2, "         COPY MORE."), numbered(3, "     ++INCLUDE X"),
+        numbered(4, "         ++INCLUDE Y")}},
       {"zr612 comments", Variant::Zr612, {card("000100", "*NOTE"), kHeader}, {numbered(1, "*NOTE")}},
   };
   for (const Case& c : cases) {
@@ -102,29 +102,39 @@ TEST(PreIdentification, FatalErrors) {
   };
   const std::string programId = card("000100", " PROGRAM-ID. X.").substr(0, 72) + "SEQUENCE";
   const Case cases[] = {
-      {"other line first", Variant::Zr611, {programId, kHeader},
+      {"other line first",
+       Variant::Zr611,
+       {programId, kHeader},
        {delivered("000100", " PROGRAM-ID. X."), terminating('A')}},
-      {"COPY in column 13", Variant::Zr611, {card("000100", "*C"), card("000200", "      COPY X.")},
+      {"COPY in column 13",
+       Variant::Zr611,
+       {card("000100", "*C"), card("000200", "      COPY X.")},
        {numbered(1, "*C"), delivered("000200", "      COPY X."), terminating('A')}},
-      {"zr612 COPY line", Variant::Zr612, {card("000100", "     COPY HEADERS."), kHeader},
+      {"zr612 COPY line",
+       Variant::Zr612,
+       {card("000100", "     COPY HEADERS."), kHeader},
        {delivered("000100", "     COPY HEADERS."), terminating('A')}},
-      {"zr612 ++ line", Variant::Zr612, {card("000100", "*C"), card("000200", "         ++INCLUDE Y")},
+      {"zr612 ++ line",
+       Variant::Zr612,
+       {card("000100", "*C"), card("000200", "         ++INCLUDE Y")},
        {numbered(1, "*C"), delivered("000200", "         ++INCLUDE Y"), terminating('A')}},
       {"no lines at all", Variant::Zr611, {}, {std::string(80, ' '), terminating('K')}},
       // A dropped blank line is still the last line read.
-      {"blank lines only", Variant::Zr611, {card("000100", ""), card("000200", "")},
+      {"blank lines only",
+       Variant::Zr611,
+       {card("000100", ""), card("000200", "")},
        {card("000200", ""), terminating('K')}},
-      {"comments only", Variant::Zr611,
+      {"comments only",
+       Variant::Zr611,
        {card("000100", "*ONE"), card("000200", "*TWO").substr(0, 72) + "KEPT8COL"},
-       {numbered(1, "*ONE"), numbered(2, "*TWO"), card("000200", "*TWO").substr(0, 72) + "KEPT8COL",
-        terminating('K')}},
+       {numbered(1, "*ONE"), numbered(2, "*TWO"), card("000200", "*TWO").substr(0, 72) + "KEPT8COL", terminating('K')}},
   };
   for (const Case& c : cases) {
     harness::RunOutcome outcome = runMain(setupWith(c.input, c.variant));
     EXPECT_EQ(outcome.output, c.output) << c.name;
     EXPECT_EQ(outcome.exitStatus, 1) << c.name;
-    const char* message = c.variant == Variant::Zr612 ? "ZR612 Terminating With Error(s)."
-                                                      : "ZR611 Terminating With Error(s).";
+    const char* message =
+        c.variant == Variant::Zr612 ? "ZR612 Terminating With Error(s)." : "ZR611 Terminating With Error(s).";
     EXPECT_EQ(outcome.messages, (Lines{message})) << c.name;
   }
 }
@@ -154,13 +164,12 @@ TEST(ProcedureDivisionOnly, CopiesUpToTheHeader) {
 }
 
 TEST(ProcedureDivisionOnly, NoHeaderEndsWithFatalKAfterEveryLine) {
-  harness::RunSetup setup = setupWith({card("000100", " DATA DIVISION."), card("000200", ""),
-                                       card("000300", "     MOVE A TO B.")});
+  harness::RunSetup setup =
+      setupWith({card("000100", " DATA DIVISION."), card("000200", ""), card("000300", "     MOVE A TO B.")});
   setup.options.procedureDivisionOnly = true;
   harness::RunOutcome outcome = runMain(setup);
-  EXPECT_EQ(outcome.output, (Lines{numbered(1, " DATA DIVISION."), numbered(2, ""),
-                                   numbered(3, "     MOVE A TO B."), delivered("000300", "     MOVE A TO B."),
-                                   terminating('K')}));
+  EXPECT_EQ(outcome.output, (Lines{numbered(1, " DATA DIVISION."), numbered(2, ""), numbered(3, "     MOVE A TO B."),
+                                   delivered("000300", "     MOVE A TO B."), terminating('K')}));
   EXPECT_EQ(outcome.exitStatus, 1);
 }
 
@@ -198,12 +207,12 @@ TEST(NormalEnd, FinishRunWritesTheLastLines) {
     harness::RunSetup setup = setupWith({});
     setup.options.xrefAnswer = c.xref;
     harness::RunOutcome outcome = harness::run(setup, harness::Stages{[&c](RunContext& ctx) {
-      ctx.files.OPEN(2, 'N');
-      ctx.files.PUT(2, "7", 1);
-      ctx.errorsFlagged = c.errors;
-      ctx.outputLine.put(12, c.inHand);
-      finishRun(ctx);
-    }});
+                                                 ctx.files.OPEN(2, 'N');
+                                                 ctx.files.PUT(2, "7", 1);
+                                                 ctx.errorsFlagged = c.errors;
+                                                 ctx.outputLine.put(12, c.inHand);
+                                                 finishRun(ctx);
+                                               }});
     EXPECT_EQ(outcome.output,
               (Lines{numbered(1, std::string("     ") + c.inHand), numbered(2, " END-OF-SOURCE-LISTING.")}))
         << c.name;

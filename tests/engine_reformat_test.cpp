@@ -27,8 +27,8 @@ TEST_F(EngineReformat, WritesWhatTheDialogProgramWrites) {
   e2e::TempDir dialog;
   e2e::copyDefaultTables(dialog.path());
   e2e::writeFile(dialog.file("SAMPLE.CBL"), e2e::readFile(samplePath("SAMPLE.CBL")));
-  e2e::RunResult program = e2e::runProgram(
-      "zr611", dialog.path(), e2e::defaultAnswers("SAMPLE.CBL", "OUT.CBL", "ORDSUM"));
+  e2e::RunResult program =
+      e2e::runProgram("zr611", dialog.path(), e2e::defaultAnswers("SAMPLE.CBL", "OUT.CBL", "ORDSUM"));
   ASSERT_EQ(program.exitStatus, 0);
 
   const e2e::TempDir& engineDir = dir_;
@@ -43,8 +43,7 @@ TEST_F(EngineReformat, WritesWhatTheDialogProgramWrites) {
 
 TEST_F(EngineReformat, EndsComeBackAsValues) {
   e2e::copyDefaultTables(dir_.path());
-  e2e::writeFile(dir_.file("SAMPLE.CBL"),
-                 e2e::crlfLines({"      * comment", "       DATA DIVISION."}));
+  e2e::writeFile(dir_.file("SAMPLE.CBL"), e2e::crlfLines({"      * comment", "       DATA DIVISION."}));
   engine::RunResult fatal = engine::reformat(sampleOptions(), Variant::Zr611, posixFileSystem());
   EXPECT_EQ(fatal.end, engine::RunEnd::SourceError);
   EXPECT_EQ(fatal.errorLetter, 'A');

@@ -43,13 +43,13 @@ TEST(EnvironmentDivision, BothSectionsRebuiltAndHandedToTheProcedureDivision) {
       src("PROCEDURE DIVISION."),
       src("    STOP RUN."),
   });
-  const std::vector<std::string> expected = join(
-      kHead, {at(8, "CONFIGURATION SECTION."), at({{8, "SOURCE-COMPUTER."}, {28, "IBM-370."}}),
-              at({{8, "OBJECT-COMPUTER."}, {28, "IBM-370  WITH DEBUGGING MODE."}}), at(7, "* TARGET MACHINE"),
-              at(8, "SPECIAL-NAMES."), at(12, "C01 IS TOP-OF-PAGE"), at(12, "DECIMAL-POINT IS COMMA."),
-              at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "",
-              at(12, "SELECT IN-FILE, ASSIGN TO UT-S-INPUT."), at(12, "SELECT OUT-FILE, ASSIGN TO UT-S-OUTPUT,"),
-              at(14, "ORGANIZATION IS LINE SEQUENTIAL."), ""});
+  const std::vector<std::string> expected =
+      join(kHead,
+           {at(8, "CONFIGURATION SECTION."), at({{8, "SOURCE-COMPUTER."}, {28, "IBM-370."}}),
+            at({{8, "OBJECT-COMPUTER."}, {28, "IBM-370  WITH DEBUGGING MODE."}}), at(7, "* TARGET MACHINE"),
+            at(8, "SPECIAL-NAMES."), at(12, "C01 IS TOP-OF-PAGE"), at(12, "DECIMAL-POINT IS COMMA."),
+            at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "", at(12, "SELECT IN-FILE, ASSIGN TO UT-S-INPUT."),
+            at(12, "SELECT OUT-FILE, ASSIGN TO UT-S-OUTPUT,"), at(14, "ORGANIZATION IS LINE SEQUENTIAL."), ""});
   std::vector<std::string> out = run(s);
   EXPECT_EQ(prefix(out, expected.size()), expected);
   ASSERT_GT(out.size(), expected.size());
@@ -64,8 +64,7 @@ TEST(EnvironmentDivision, ComputerParagraphOperands) {
   };
   const Case cases[] = {
       // Header alone: the operand on the next line is copied as it stands.
-      {{src("SOURCE-COMPUTER."), src("    IBM-370.")},
-       {at(8, "SOURCE-COMPUTER."), at(12, "IBM-370.")}},
+      {{src("SOURCE-COMPUTER."), src("    IBM-370.")}, {at(8, "SOURCE-COMPUTER."), at(12, "IBM-370.")}},
       // No period: copied with its blanks up to column 66, period after.
       {{src("SOURCE-COMPUTER.  IBM-370")}, {at({{8, "SOURCE-COMPUTER."}, {28, "IBM-370"}, {69, "."}})}},
       // Columns 67-72 are not used.
@@ -74,8 +73,7 @@ TEST(EnvironmentDivision, ComputerParagraphOperands) {
       // The operand may follow the header's period directly.
       {{src("OBJECT-COMPUTER.IBM-370.")}, {at({{8, "OBJECT-COMPUTER."}, {28, "IBM-370."}})}},
       // A second CONFIGURATION SECTION header and unknown lines are copied.
-      {{src("CONFIGURATION SECTION."), src("    ANY TEXT")},
-       {at(8, "CONFIGURATION SECTION."), at(12, "ANY TEXT")}},
+      {{src("CONFIGURATION SECTION."), src("    ANY TEXT")}, {at(8, "CONFIGURATION SECTION."), at(12, "ANY TEXT")}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = {src("CONFIGURATION SECTION.")};
@@ -90,9 +88,9 @@ TEST(EnvironmentDivision, ComputerParagraphOperands) {
 TEST(EnvironmentDivision, SectionsMayBeMissing) {
   // No CONFIGURATION SECTION; a repeated division header is dropped and a
   // COPY line at division level is copied.
-  std::vector<std::string> out = run(environment({src("ENVIRONMENT DIVISION."), src("    COPY ENVLIB."),
-                                                  src("INPUT-OUTPUT SECTION."), src("FILE-CONTROL."),
-                                                  src("    SELECT A ASSIGN TO B."), src("DATA DIVISION.")}));
+  std::vector<std::string> out =
+      run(environment({src("ENVIRONMENT DIVISION."), src("    COPY ENVLIB."), src("INPUT-OUTPUT SECTION."),
+                       src("FILE-CONTROL."), src("    SELECT A ASSIGN TO B."), src("DATA DIVISION.")}));
   std::vector<std::string> expected =
       join(kHead, {at(12, "COPY ENVLIB."), at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "",
                    at(12, "SELECT A, ASSIGN TO B."), "", at(8, "DATA DIVISION.")});
@@ -100,8 +98,8 @@ TEST(EnvironmentDivision, SectionsMayBeMissing) {
 
   // No INPUT-OUTPUT SECTION: the Data Division follows the configuration.
   out = run(environment({src("CONFIGURATION SECTION."), src("SOURCE-COMPUTER. X."), src("DATA DIVISION.")}));
-  expected = join(kHead, {at(8, "CONFIGURATION SECTION."), at({{8, "SOURCE-COMPUTER."}, {28, "X."}}),
-                          at(8, "DATA DIVISION.")});
+  expected = join(
+      kHead, {at(8, "CONFIGURATION SECTION."), at({{8, "SOURCE-COMPUTER."}, {28, "X."}}), at(8, "DATA DIVISION.")});
   EXPECT_EQ(prefix(out, expected.size()), expected);
 
   // No section at all.
@@ -115,8 +113,8 @@ TEST(EnvironmentDivision, IoControlEntryKeepsItsColumns) {
                           src("I-O-CONTROL. APPLY WRITE-ONLY ON A"), comment(" NOTE"),
                           src("    SAME RECORD AREA FOR A B."), src("PROCEDURE DIVISION."), src("    STOP RUN.")});
   const std::vector<std::string> expected =
-      join(kHead, {at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "", at(12, "SELECT A, ASSIGN TO B."),
-                   "", at(8, "I-O-CONTROL."), "", at(21, "APPLY WRITE-ONLY ON A"), at(7, "* NOTE"),
+      join(kHead, {at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "", at(12, "SELECT A, ASSIGN TO B."), "",
+                   at(8, "I-O-CONTROL."), "", at(21, "APPLY WRITE-ONLY ON A"), at(7, "* NOTE"),
                    at(12, "SAME RECORD AREA FOR A B.")});
   std::vector<std::string> out = run(s);
   EXPECT_EQ(prefix(out, expected.size()), expected);
@@ -124,8 +122,8 @@ TEST(EnvironmentDivision, IoControlEntryKeepsItsColumns) {
 
   // The header alone writes no line for its rest; the Data Division ends it.
   s = environment({src("INPUT-OUTPUT SECTION."), src("FILE-CONTROL."), src("I-O-CONTROL."), src("DATA DIVISION.")});
-  const std::vector<std::string> alone = join(kHead, {at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "",
-                                                      "", at(8, "I-O-CONTROL."), "", at(8, "DATA DIVISION.")});
+  const std::vector<std::string> alone = join(kHead, {at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "", "",
+                                                      at(8, "I-O-CONTROL."), "", at(8, "DATA DIVISION.")});
   out = run(s);
   EXPECT_EQ(prefix(out, alone.size()), alone);
 }
@@ -144,10 +142,10 @@ TEST(EnvironmentDivision, LinesOutOfPlaceEndTheRun) {
       {{src(io), src("I-O-CONTROL.")}, {at(8, io)}, 'F'},
       {{src(io), src("DATA DIVISION.")}, {at(8, io)}, 'C'},
       {{src(io), src("    SELECT A ASSIGN TO B.")}, {at(8, io)}, 'C'},
-      {{src(io), src("FILE-CONTROL."), src("    SELECT A ASSIGN TO B.")},
-       {at(8, io), at(8, "FILE-CONTROL."), ""}, 'K'},
+      {{src(io), src("FILE-CONTROL."), src("    SELECT A ASSIGN TO B.")}, {at(8, io), at(8, "FILE-CONTROL."), ""}, 'K'},
       {{src(io), src("FILE-CONTROL."), src("I-O-CONTROL."), src("    APPLY X.")},
-       {at(8, io), at(8, "FILE-CONTROL."), "", "", at(8, "I-O-CONTROL."), "", at(12, "APPLY X.")}, 'K'},
+       {at(8, io), at(8, "FILE-CONTROL."), "", "", at(8, "I-O-CONTROL."), "", at(12, "APPLY X.")},
+       'K'},
       {{src("CONFIGURATION SECTION.")}, {at(8, "CONFIGURATION SECTION.")}, 'K'},
   };
   for (const Case& c : cases) {
@@ -241,8 +239,8 @@ TEST(EndToEnd, CompleteProgramStillCompiles) {
     ASSERT_GE(r.output.size(), head.size()) << program;
     EXPECT_EQ(std::vector<std::string>(r.output.begin(), r.output.begin() + head.size()), head) << program;
     e2e::writeFile(dir.file("out.cbl"), e2e::readFile(r.outputPath));
-    const std::string command = "cd '" + dir.path() +
-                                "' && cobc -fsyntax-only -flisting-statements=ok -fixed out.cbl >cobc.txt 2>&1";
+    const std::string command =
+        "cd '" + dir.path() + "' && cobc -fsyntax-only -flisting-statements=ok -fixed out.cbl >cobc.txt 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << program << "\n" << e2e::readFile(dir.file("cobc.txt"));
   }
 }
@@ -313,7 +311,7 @@ TEST(Identification, HeaderWithoutItsPeriodIsAnUnknownLine) {
   // and the Data Division header (with its period) hands over.
   Source s;
   s.lines = {src("IDENTIFICATION DIVISION."), src("ENVIRONMENT DIVISION"), src("SECURITY. X."),
-             src("DATA DIVISION."), src("PROCEDURE DIVISION."), src("    STOP RUN.")};
+             src("DATA DIVISION."),           src("PROCEDURE DIVISION."),  src("    STOP RUN.")};
   std::vector<std::string> out = run(s);
   const std::vector<std::string> head = join(kBareBlock, {at({{8, "SECURITY."}, {27, "X."}}), at(8, "DATA DIVISION.")});
   ASSERT_GE(out.size(), head.size());
@@ -340,18 +338,19 @@ std::vector<std::string> first(const std::vector<std::string>& v, std::size_t n)
 TEST(Environment, CompareLengthsOfTheHeaders) {
   // At division level the section headers and the Data Division header are
   // compared without their period.
-  std::vector<std::string> out = environment({src("CONFIGURATION SECTION"), src("INPUT-OUTPUT SECTION."),
-                                              src("FILE-CONTROL."), src("DATA DIVISION.")});
-  std::vector<std::string> expected = {at(8, "CONFIGURATION SECTION."), at(8, "INPUT-OUTPUT SECTION."),
-                                       at(8, "FILE-CONTROL."), "", "", at(8, "DATA DIVISION.")};
+  std::vector<std::string> out = environment(
+      {src("CONFIGURATION SECTION"), src("INPUT-OUTPUT SECTION."), src("FILE-CONTROL."), src("DATA DIVISION.")});
+  std::vector<std::string> expected = {
+      at(8, "CONFIGURATION SECTION."), at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "", "",
+      at(8, "DATA DIVISION.")};
   EXPECT_EQ(first(out, expected.size()), expected);
 
   // In the CONFIGURATION SECTION the Input-Output header needs its period:
   // without it the line is copied.
-  out = environment({src("CONFIGURATION SECTION."), src("INPUT-OUTPUT SECTION"), src("DATA DIVISION"),
-                     src("DATA DIVISION.")});
-  expected = {at(8, "CONFIGURATION SECTION."), at(8, "INPUT-OUTPUT SECTION"),
-                                       at(8, "DATA DIVISION"), at(8, "DATA DIVISION.")};
+  out = environment(
+      {src("CONFIGURATION SECTION."), src("INPUT-OUTPUT SECTION"), src("DATA DIVISION"), src("DATA DIVISION.")});
+  expected = {at(8, "CONFIGURATION SECTION."), at(8, "INPUT-OUTPUT SECTION"), at(8, "DATA DIVISION"),
+              at(8, "DATA DIVISION.")};
   EXPECT_EQ(first(out, expected.size()), expected);
 
   // Division level: "INPUT-OUTPUT SECTION" without period is the section.
@@ -369,9 +368,9 @@ TEST(Environment, CompareLengthsOfTheHeaders) {
 TEST(Environment, FileControlEndsOnlyAtItsThreeHeaders) {
   // "DATA DIVISION" without its period is paragraph text; the paragraph
   // goes on to the Procedure Division header.
-  std::vector<std::string> out = environment({src("INPUT-OUTPUT SECTION."), src("FILE-CONTROL."),
-                                              src("    SELECT A ASSIGN TO B."), src("DATA DIVISION"),
-                                              src("PROCEDURE DIVISION."), src("    STOP RUN.")});
+  std::vector<std::string> out =
+      environment({src("INPUT-OUTPUT SECTION."), src("FILE-CONTROL."), src("    SELECT A ASSIGN TO B."),
+                   src("DATA DIVISION"), src("PROCEDURE DIVISION."), src("    STOP RUN.")});
   const std::vector<std::string> expected = {at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "",
                                              at(12, "SELECT A, ASSIGN TO B."), ""};
   EXPECT_EQ(first(out, expected.size()), expected);
@@ -379,8 +378,9 @@ TEST(Environment, FileControlEndsOnlyAtItsThreeHeaders) {
 
   // In the I-O-CONTROL paragraph the Data Division header needs no period.
   out = environment({src("INPUT-OUTPUT SECTION."), src("FILE-CONTROL."), src("I-O-CONTROL."), src("DATA DIVISION")});
-  const std::vector<std::string> io = {at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "", "",
-                                       at(8, "I-O-CONTROL."), "", at(8, "DATA DIVISION.")};
+  const std::vector<std::string> io = {
+      at(8, "INPUT-OUTPUT SECTION."), at(8, "FILE-CONTROL."), "", "", at(8, "I-O-CONTROL."), "",
+      at(8, "DATA DIVISION.")};
   EXPECT_EQ(first(out, io.size()), io);
 }
 
@@ -398,14 +398,13 @@ TEST(Environment, ComputerOperandColumns) {
       {src("OBJECT-COMPUTER. A   B ."), at({{8, "OBJECT-COMPUTER."}, {28, "A   B ."}})},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> out =
-        environment({src("CONFIGURATION SECTION."), c.line, src("DATA DIVISION.")});
+    std::vector<std::string> out = environment({src("CONFIGURATION SECTION."), c.line, src("DATA DIVISION.")});
     const std::vector<std::string> expected = {at(8, "CONFIGURATION SECTION."), c.shown, at(8, "DATA DIVISION.")};
     EXPECT_EQ(first(out, expected.size()), expected) << c.line;
   }
 }
 
-}  // namespace
+}  // namespace division_edges
 
 // SELECT entries written through a whole run.
 namespace select_runs {
@@ -467,8 +466,8 @@ TEST(Select, ClauseLinePastColumn72LosesItsEnd) {
   std::vector<std::string> out =
       entries({src("    SELECT F ASSIGN TO D ORGANIZATION INDEXED FILE STATUS FS"),
                src("    FOR MULTIPLE REEL ACCESS RANDOM PROCESSING SEQUENTIAL"),
-               src("    RECORD KEY IS R NOMINAL KEY N ACTUAL KEY A"),
-               src("    RESERVE 2 FILE-LIMIT " + limit), src("    TRACK-AREA 9 TRACK-LIMIT 99999.")});
+               src("    RECORD KEY IS R NOMINAL KEY N ACTUAL KEY A"), src("    RESERVE 2 FILE-LIMIT " + limit),
+               src("    TRACK-AREA 9 TRACK-LIMIT 99999.")});
   ASSERT_EQ(out.size(), 13u);
   EXPECT_EQ(out[10], at(32, "FILE-LIMIT IS " + limit.substr(0, 72 - 46 + 1)));
   EXPECT_EQ(out[11], at(34, "TRACK-AREA IS 9 CHARACTERS,"));
@@ -481,4 +480,4 @@ TEST(Select, SentencesWithoutSelectAreEntriesToo) {
             (std::vector<std::string>{at(12, "SELECT  , ASSIGN TO  ,"), at(14, "ORGANIZATION IS INDEXED.")}));
 }
 
-}  // namespace
+}  // namespace select_runs

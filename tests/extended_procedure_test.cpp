@@ -24,7 +24,7 @@ struct Reformatted {
 };
 
 Reformatted reformatLines(const std::vector<std::string>& source, Dialect dialect, bool procedureOnly = false,
-                  char xref = 'N', Variant variant = Variant::Zr611) {
+                          char xref = 'N', Variant variant = Variant::Zr611) {
   e2e::copyDefaultTables(".");
   std::vector<std::string> cards;
   for (const std::string& line : source) cards.push_back("      " + line);
@@ -150,9 +150,14 @@ TEST_F(ExtendedProcedure, DigitParagraphNamesAreRelabelledOnlyWhereAProcedureNam
     expectSameRun(procedureOnly ? "Procedure Division only" : "whole program");
   }
   // Where SORT and MERGE name their procedures.
-  std::vector<std::string> sorting = {" IDENTIFICATION DIVISION.", " PROGRAM-ID. SORTS.", " PROCEDURE DIVISION.",
-                                      " 10.", "     SORT SF ON ASCENDING KEY K INPUT PROCEDURE IS 20 THRU 30",
-                                      "         OUTPUT PROCEDURE 30 WITH DUPLICATES.", " 20.", " 30."};
+  std::vector<std::string> sorting = {" IDENTIFICATION DIVISION.",
+                                      " PROGRAM-ID. SORTS.",
+                                      " PROCEDURE DIVISION.",
+                                      " 10.",
+                                      "     SORT SF ON ASCENDING KEY K INPUT PROCEDURE IS 20 THRU 30",
+                                      "         OUTPUT PROCEDURE 30 WITH DUPLICATES.",
+                                      " 20.",
+                                      " 30."};
   expectHolds(procedureText(reformatLines(sorting, Dialect::Extended).lines),
               {"TAG001. SORT SF ON ASCENDING KEY K INPUT PROCEDURE IS TAG002 THRU TAG003 OUTPUT PROCEDURE TAG003 "});
   // The classic rules keep replacing every such word.

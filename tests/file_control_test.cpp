@@ -84,8 +84,7 @@ TEST(ParagraphText, QuotationMarkDelimitsLiteralsWhenChosen) {
 }
 
 TEST(SelectClauses, TwoLineEntryGivesNameAssignOrganizationAccess) {
-  auto e = entriesOf({"SELECT IN-FILE ASSIGN TO UT-S-INPUT",
-                      "ORGANIZATION IS SEQUENTIAL ACCESS MODE IS SEQUENTIAL."});
+  auto e = entriesOf({"SELECT IN-FILE ASSIGN TO UT-S-INPUT", "ORGANIZATION IS SEQUENTIAL ACCESS MODE IS SEQUENTIAL."});
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(word(e[0].fileName), "IN-FILE");
   EXPECT_EQ(word(e[0].assignment), "UT-S-INPUT");
@@ -130,8 +129,7 @@ TEST(SelectClauses, LetterClauses) {
 TEST(SelectClauses, WordClauses) {
   auto e = entriesOf({"SELECT MASTER ASSIGN TO DISK FILE STATUS IS WS-STAT",
                       "RECORD KEY IS M-KEY SYMBOLIC KEY S-KEY ACTUAL KEY IS A-KEY",
-                      "FILE-LIMITS ARE LOW-L THRU HIGH-L TRACK-AREA IS 300",
-                      "TRACK-LIMIT 10."});
+                      "FILE-LIMITS ARE LOW-L THRU HIGH-L TRACK-AREA IS 300", "TRACK-LIMIT 10."});
   ASSERT_EQ(e.size(), 1u);
   EXPECT_EQ(word(e[0].fileStatus), "WS-STAT");
   EXPECT_EQ(word(e[0].recordKey), "M-KEY");
@@ -263,19 +261,19 @@ TEST(SelectLayout, FirstLineThenOneClausePerLineStepping) {
   EXPECT_EQ(written({src("    SELECT A ASSIGN B.")}), (std::vector<std::string>{at(12, "SELECT A, ASSIGN TO B.")}));
 
   // Every clause, given in another order, comes out in the house order.
-  EXPECT_EQ(written({src("    SELECT MASTER TRACK-LIMIT IS 1 TRACK TRACK-AREA IS 300"),
-                     src("      FILE-LIMITS ARE L1 THRU L2, RESERVE 2 AREAS"),
-                     src("    ACTUAL KEY IS A-KEY NOMINAL KEY IS N-KEY RECORD KEY IS M-KEY"),
-                     src("      PROCESSING MODE IS SEQUENTIAL ACCESS MODE IS DYNAMIC"),
-                     src("      FOR MULTIPLE REEL FILE STATUS IS WS-STAT"),
-                     src("      ORGANIZATION IS INDEXED ASSIGN TO DISK.")}),
-            (std::vector<std::string>{
-                at(12, "SELECT MASTER, ASSIGN TO DISK,"), at(14, "ORGANIZATION IS INDEXED,"),
-                at(16, "FILE STATUS IS WS-STAT,"), at(18, "FOR MULTIPLE REEL,"), at(20, "ACCESS MODE IS DYNAMIC,"),
-                at(22, "PROCESSING MODE IS SEQUENTIAL,"), at(24, "RECORD KEY IS M-KEY,"),
-                at(26, "NOMINAL KEY IS N-KEY,"), at(28, "ACTUAL KEY IS A-KEY,"), at(30, "RESERVE 2 ALTERNATE AREAS,"),
-                at(32, "FILE-LIMITS ARE L1 THRU L2,"), at(34, "TRACK-AREA IS 300 CHARACTERS,"),
-                at(36, "TRACK-LIMIT IS 1 TRACK.")}));
+  EXPECT_EQ(
+      written({src("    SELECT MASTER TRACK-LIMIT IS 1 TRACK TRACK-AREA IS 300"),
+               src("      FILE-LIMITS ARE L1 THRU L2, RESERVE 2 AREAS"),
+               src("    ACTUAL KEY IS A-KEY NOMINAL KEY IS N-KEY RECORD KEY IS M-KEY"),
+               src("      PROCESSING MODE IS SEQUENTIAL ACCESS MODE IS DYNAMIC"),
+               src("      FOR MULTIPLE REEL FILE STATUS IS WS-STAT"),
+               src("      ORGANIZATION IS INDEXED ASSIGN TO DISK.")}),
+      (std::vector<std::string>{
+          at(12, "SELECT MASTER, ASSIGN TO DISK,"), at(14, "ORGANIZATION IS INDEXED,"),
+          at(16, "FILE STATUS IS WS-STAT,"), at(18, "FOR MULTIPLE REEL,"), at(20, "ACCESS MODE IS DYNAMIC,"),
+          at(22, "PROCESSING MODE IS SEQUENTIAL,"), at(24, "RECORD KEY IS M-KEY,"), at(26, "NOMINAL KEY IS N-KEY,"),
+          at(28, "ACTUAL KEY IS A-KEY,"), at(30, "RESERVE 2 ALTERNATE AREAS,"), at(32, "FILE-LIMITS ARE L1 THRU L2,"),
+          at(34, "TRACK-AREA IS 300 CHARACTERS,"), at(36, "TRACK-LIMIT IS 1 TRACK.")}));
 }
 
 TEST(SelectLayout, ClauseSpellings) {
@@ -319,8 +317,7 @@ TEST(SelectLayout, OptionalAndQuotedAssignments) {
             (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO 'DATA.TXT'.")}));
   // A quoted path with blanks is kept whole, longer than 25 characters, and
   // its separator follows the closing quote.
-  EXPECT_EQ(written({src("    SELECT F ASSIGN TO 'C:\\MY DATA\\CUSTOMER MASTER.DAT'"),
-                     src("        FILE STATUS FS.")}),
+  EXPECT_EQ(written({src("    SELECT F ASSIGN TO 'C:\\MY DATA\\CUSTOMER MASTER.DAT'"), src("        FILE STATUS FS.")}),
             (std::vector<std::string>{at(12, "SELECT F, ASSIGN TO 'C:\\MY DATA\\CUSTOMER MASTER.DAT',"),
                                       at(14, "FILE STATUS IS FS.")}));
   EXPECT_EQ(written({src("    SELECT F ASSIGN TO \"DATA.TXT\".")}, '"'),
@@ -334,10 +331,10 @@ TEST(SelectLayout, OptionalAndQuotedAssignments) {
   EXPECT_EQ(written({src("    SELECT OLD-FILE ASSIGN TO 'SEQOLD.OUTPUT'"),
                      src("    SELECT NEW-FILE ASSIGN TO 'SEQNEW.OUT'.")}),
             (std::vector<std::string>{at(12, "SELECT NEW-FILE, ASSIGN TO 'SEQNEW.OUT'.")}));
-  EXPECT_EQ(written({src("    SELECT OLD-FILE ASSIGN TO 'SEQOLD.OUTPUT'"),
-                     src("    SELECT NEW-FILE ASSIGN TO 'SEQNEW.OUT' FILE STATUS FS.")}),
-            (std::vector<std::string>{at(12, "SELECT NEW-FILE, ASSIGN TO 'SEQNEW.OUT',"),
-                                      at(14, "FILE STATUS IS FS.")}));
+  EXPECT_EQ(
+      written({src("    SELECT OLD-FILE ASSIGN TO 'SEQOLD.OUTPUT'"),
+               src("    SELECT NEW-FILE ASSIGN TO 'SEQNEW.OUT' FILE STATUS FS.")}),
+      (std::vector<std::string>{at(12, "SELECT NEW-FILE, ASSIGN TO 'SEQNEW.OUT',"), at(14, "FILE STATUS IS FS.")}));
 }
 
 TEST(SelectLayout, UnquotedPeriodCutsTheEntryInTwo) {

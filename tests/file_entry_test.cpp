@@ -37,9 +37,9 @@ std::string field(const char (&f)[N]) {
 
 // The recognised fields in one line: name|record|kind|min|max|brec|bchar|label|mode
 std::string summary(const FileEntry& e) {
-  return field(e.fileName) + "|" + field(e.recordName) + "|" + field(e.recordKind) + "|" + field(e.minimumSize) +
-         "|" + field(e.maximumSize) + "|" + field(e.blockRecords) + "|" + field(e.blockCharacters) + "|" +
-         field(e.label) + "|" + field(e.recordingMode);
+  return field(e.fileName) + "|" + field(e.recordName) + "|" + field(e.recordKind) + "|" + field(e.minimumSize) + "|" +
+         field(e.maximumSize) + "|" + field(e.blockRecords) + "|" + field(e.blockCharacters) + "|" + field(e.label) +
+         "|" + field(e.recordingMode);
 }
 
 struct RecognitionCase {
@@ -50,8 +50,7 @@ struct RecognitionCase {
 TEST(FileEntryRecognition, ClauseGroupsTable) {
   const std::vector<RecognitionCase> cases = {
       {{"FD  IN-FILE RECORDING MODE IS F LABEL RECORDS ARE STANDARD",
-        "    BLOCK CONTAINS 0 RECORDS RECORD CONTAINS 80 CHARACTERS",
-        "    DATA RECORD IS REC-1."},
+        "    BLOCK CONTAINS 0 RECORDS RECORD CONTAINS 80 CHARACTERS", "    DATA RECORD IS REC-1."},
        "IN-FILE|REC-1||80||0||S|F"},
       {{"FD  F1 DATA RECORDS ARE REC-A REC-B."}, "F1|REC-A|||||||"},
       {{"FD  F1 LABEL RECORDS STANDARD."}, "F1|||||||S|"},
@@ -87,7 +86,8 @@ TEST(FileEntryRecognition, ClauseGroupsTable) {
 }
 
 TEST(FileEntryRecognition, LongWordsKeepTheirFieldWidth) {
-  FileEntry e = recognise({"FD  A-FILE-NAME-OF-THIRTY-TWO-CHARS", "    DATA RECORD IS A-RECORD-NAME-OF-THIRTY-THREE-C."});
+  FileEntry e =
+      recognise({"FD  A-FILE-NAME-OF-THIRTY-TWO-CHARS", "    DATA RECORD IS A-RECORD-NAME-OF-THIRTY-THREE-C."});
   // The file name ends with its last character in the last position; the
   // record name keeps its first thirty characters.
   EXPECT_EQ(field(e.fileName), "A-FILE-NAME-OF-THIRTY-TWO-CHAS");
@@ -124,9 +124,29 @@ TEST(FileEntryCompacting, EntryOfAnyLengthIsKeptWhole) {
 TEST(FileEntryRecognition, ArbitraryTextNeverLeavesTheFields) {
   // Clause words, cut forms and stray characters in random order; every
   // field must stay within its width and the scan must end.
-  const std::vector<std::string> words = {"DATA", "RECORD", "RECORDS", "IS", "ARE", "REPORT", "REPORTS", "CONTAINS",
-                                          "TO", "BLOCK", "LABEL", "STANDARD", "OMITTED", "RECORDING", "MODE", "R",
-                                          "'", "\"", ".", ",", ";", "12345678", "A-VERY-LONG-WORD-OF-FORTY-ONE-CHARACTERS-X"};
+  const std::vector<std::string> words = {"DATA",
+                                          "RECORD",
+                                          "RECORDS",
+                                          "IS",
+                                          "ARE",
+                                          "REPORT",
+                                          "REPORTS",
+                                          "CONTAINS",
+                                          "TO",
+                                          "BLOCK",
+                                          "LABEL",
+                                          "STANDARD",
+                                          "OMITTED",
+                                          "RECORDING",
+                                          "MODE",
+                                          "R",
+                                          "'",
+                                          "\"",
+                                          ".",
+                                          ",",
+                                          ";",
+                                          "12345678",
+                                          "A-VERY-LONG-WORD-OF-FORTY-ONE-CHARACTERS-X"};
   unsigned seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   for (int round = 0; round < 300; ++round) {

@@ -53,7 +53,9 @@ TEST(FileSectionEntries, RebuiltOneClausePerLine) {
        {at(8, "FD  F1 BLOCK CONTAINS 32760 CHARACTERS.")},
        {out(8, "FD  F1"), out(14, "BLOCK CONTAINS 3276 CHARACTERS.")}},
       {"only the file name", {at(8, "FD  F1.")}, {out(8, "FD  F1.")}},
-      {"sort file", {at(8, "SD  SORT-FILE"), at(12, "DATA RECORD IS SORT-REC.")}, {out(8, "SD  SORT-FILE DATA RECORD IS SORT-REC.")}},
+      {"sort file",
+       {at(8, "SD  SORT-FILE"), at(12, "DATA RECORD IS SORT-REC.")},
+       {out(8, "SD  SORT-FILE DATA RECORD IS SORT-REC.")}},
       {"report file",
        {at(8, "FD  PRINT-FILE LABEL RECORDS OMITTED REPORT IS SALES.")},
        {out(8, "FD  PRINT-FILE REPORT IS SALES,"), out(14, "LABEL RECORDS ARE OMITTED.")}},
@@ -88,11 +90,11 @@ TEST(FileSectionEntries, RebuiltOneClausePerLine) {
 using sections::isEntryLine;
 
 TEST(FileSectionRecords, BlankLinesAroundEntriesAndRecords) {
-  sections::SectionRun run = runSection(
-      {at(8, "FILE SECTION."), at(8, "FD  F1 LABEL RECORDS ARE STANDARD."), at(8, "01  REC-1 PIC X(80)."),
-       at(8, "01  REC-1B PIC X(80)."), at(8, "FD  F2."), kCopyLine, at(8, "01  REC-2."),
-       at(12, "05  REC-2-A PIC X."), at(8, "SD  F3."), comment(" SORT RECORD"), at(8, "01  REC-3 PIC X.")},
-      kFileSection);
+  sections::SectionRun run =
+      runSection({at(8, "FILE SECTION."), at(8, "FD  F1 LABEL RECORDS ARE STANDARD."), at(8, "01  REC-1 PIC X(80)."),
+                  at(8, "01  REC-1B PIC X(80)."), at(8, "FD  F2."), kCopyLine, at(8, "01  REC-2."),
+                  at(12, "05  REC-2-A PIC X."), at(8, "SD  F3."), comment(" SORT RECORD"), at(8, "01  REC-3 PIC X.")},
+                 kFileSection);
   const std::vector<std::string>& l = run.lines;
   ASSERT_EQ(l.size(), 18u) << testing::PrintToString(l);
   EXPECT_EQ(l[0], out(8, "FILE SECTION."));
@@ -119,10 +121,10 @@ TEST(FileSectionRecords, BlankLinesAroundEntriesAndRecords) {
 }
 
 TEST(FileSectionRecords, CommentInsideEntryIsHeldUntilTheEntryIsWritten) {
-  sections::SectionRun run = runSection(
-      {at(8, "FILE SECTION."), comment(" INPUT FILES"), at(8, "FD  F1"), comment(" FIXED LENGTH"),
-       at(12, "RECORD CONTAINS 80 CHARACTERS"), "      /", at(12, "LABEL RECORDS ARE STANDARD."), at(8, "01  REC-1 PIC X(80).")},
-      kFileSection);
+  sections::SectionRun run = runSection({at(8, "FILE SECTION."), comment(" INPUT FILES"), at(8, "FD  F1"),
+                                         comment(" FIXED LENGTH"), at(12, "RECORD CONTAINS 80 CHARACTERS"), "      /",
+                                         at(12, "LABEL RECORDS ARE STANDARD."), at(8, "01  REC-1 PIC X(80).")},
+                                        kFileSection);
   ASSERT_GE(run.lines.size(), 10u);
   EXPECT_EQ(std::vector<std::string>(run.lines.begin(), run.lines.begin() + 7),
             (std::vector<std::string>{out(8, "FILE SECTION."), out(7, "* INPUT FILES"), "", out(8, "FD  F1"),
@@ -135,9 +137,9 @@ TEST(FileSectionRecords, CommentInsideEntryIsHeldUntilTheEntryIsWritten) {
 
 TEST(FileSectionRecords, CopyLineEndsTheEntryAndLaterLinesAreRecordText) {
   // After a copied line, area-B lines go to the data entry gatherer.
-  sections::SectionRun run = runSection(
-      {at(8, "FILE SECTION."), at(8, "FD  F1"), at(16, "++INCLUDE FDCLAUSE"), at(12, "05  PART-A PIC X.")},
-      kFileSection);
+  sections::SectionRun run =
+      runSection({at(8, "FILE SECTION."), at(8, "FD  F1"), at(16, "++INCLUDE FDCLAUSE"), at(12, "05  PART-A PIC X.")},
+                 kFileSection);
   ASSERT_EQ(run.lines.size(), 5u) << testing::PrintToString(run.lines);
   EXPECT_EQ(run.lines[2], out(8, "FD  F1."));
   EXPECT_EQ(run.lines[3], out(16, "++INCLUDE FDCLAUSE"));
@@ -154,12 +156,18 @@ struct FatalCase {
 
 TEST(FileSectionErrors, LinesThatCannotStandThere) {
   const std::vector<FatalCase> cases = {
-      {"level 05 in area A", Variant::Zr611, {at(8, "FD  F1."), at(8, "01  R."), at(10, "05  A PIC X.")}, 'J',
+      {"level 05 in area A",
+       Variant::Zr611,
+       {at(8, "FD  F1."), at(8, "01  R."), at(10, "05  A PIC X.")},
+       'J',
        out(8, "05  A PIC X.")},
       {"a 77 entry", Variant::Zr611, {at(8, "FD  F1."), at(8, "77  A PIC X.")}, 'J', out(8, "77  A PIC X.")},
       {"a paragraph name", Variant::Zr611, {at(8, "FD  F1."), at(8, "MAIN-LOGIC.")}, 'J', out(8, "MAIN-LOGIC.")},
       {"record before any entry", Variant::Zr611, {at(8, "01  R PIC X.")}, 'I', out(8, "01  R PIC X.")},
-      {"header before any entry", Variant::Zr611, {at(8, "WORKING-STORAGE SECTION.")}, 'I',
+      {"header before any entry",
+       Variant::Zr611,
+       {at(8, "WORKING-STORAGE SECTION.")},
+       'I',
        out(8, "WORKING-STORAGE SECTION.")},
       {"plus line before any entry (zr612)", Variant::Zr612, {at(8, "+INC1"), at(8, "FD  F1.")}, 'I', out(8, "+INC1")},
       {"end of input", Variant::Zr611, {at(8, "FD  F1.")}, 'K', out(12, "F1.")},
@@ -179,12 +187,12 @@ TEST(FileSectionStart, VariantsBeforeTheFirstEntry) {
   // with FD in columns 8-10 as the first entry.
   sections::SectionRun base = runSection(
       {at(8, "FILE SECTION."), at(8, "+INC1"), comment("FD  OLD-FILE."), at(8, "FD  F1."), kCopyLine}, kFileSection);
-  EXPECT_EQ(base.lines, (std::vector<std::string>{out(8, "FILE SECTION."), out(8, "+INC1"), out(7, "*FD  OLD-FILE."), "",
-                                                  out(8, "FD  F1."), out(12, "COPY RECLIB.")}));
-  sections::SectionRun variant = runSection(
-      {at(8, "FILE SECTION."), comment("FD  OLD-FILE."), kCopyLine}, kFileSection, Variant::Zr612);
-  EXPECT_EQ(variant.lines, (std::vector<std::string>{out(8, "FILE SECTION."), "", out(8, "FD  OLD-FILE."),
-                                                     out(12, "COPY RECLIB.")}));
+  EXPECT_EQ(base.lines, (std::vector<std::string>{out(8, "FILE SECTION."), out(8, "+INC1"), out(7, "*FD  OLD-FILE."),
+                                                  "", out(8, "FD  F1."), out(12, "COPY RECLIB.")}));
+  sections::SectionRun variant =
+      runSection({at(8, "FILE SECTION."), comment("FD  OLD-FILE."), kCopyLine}, kFileSection, Variant::Zr612);
+  EXPECT_EQ(variant.lines,
+            (std::vector<std::string>{out(8, "FILE SECTION."), "", out(8, "FD  OLD-FILE."), out(12, "COPY RECLIB.")}));
 }
 
 struct HandOverCase {
@@ -210,10 +218,9 @@ TEST(FileSectionHandOver, PendingEntryIsWrittenBeforeTheNextSection) {
 }
 
 TEST(FileSectionHandOver, ProcedureDivisionHeader) {
-  sections::SectionRun run = runSection(
-      {at(8, "FILE SECTION."), at(8, "FD  F1."), at(8, "01  R PIC X."), at(8, "PROCEDURE DIVISION."),
-       at(8, "MAIN."), at(12, "STOP RUN.")},
-      kFileSection);
+  sections::SectionRun run = runSection({at(8, "FILE SECTION."), at(8, "FD  F1."), at(8, "01  R PIC X."),
+                                         at(8, "PROCEDURE DIVISION."), at(8, "MAIN."), at(12, "STOP RUN.")},
+                                        kFileSection);
   ASSERT_GE(run.lines.size(), 4u);
   EXPECT_EQ(run.lines[2], out(8, "FD  F1."));
   EXPECT_NE(run.fatalCode, 'J');
@@ -223,11 +230,22 @@ TEST(FileSectionHandOver, ProcedureDivisionHeader) {
 TEST(FileSectionRobustness, ArbitraryLineMixesEndCleanly) {
   // Every run ends through the closing sequence: a fatal error or the end
   // of the Procedure Division, never a crash or a hang.
-  const std::vector<std::string> pool = {
-      at(8, "FD  F1"), at(8, "SD  S1 DATA RECORD IS R."), at(12, "LABEL RECORDS ARE STANDARD"), at(12, "RECORD 80."),
-      comment(" NOTE"), at(12, "COPY LIB."), at(8, "+X"), at(8, "01  R PIC X."), at(8, "01  G."),
-      at(12, "05  E PIC 9 VALUE 'A.B"), "      -    'CONTINUED'.", at(12, "BLOCK 12345 RECORDS"),
-      at(8, "REPORT SECTION."), at(8, "77  X PIC X."), at(12, "'OPEN LITERAL"), at(8, "PROCEDURE DIVISION.")};
+  const std::vector<std::string> pool = {at(8, "FD  F1"),
+                                         at(8, "SD  S1 DATA RECORD IS R."),
+                                         at(12, "LABEL RECORDS ARE STANDARD"),
+                                         at(12, "RECORD 80."),
+                                         comment(" NOTE"),
+                                         at(12, "COPY LIB."),
+                                         at(8, "+X"),
+                                         at(8, "01  R PIC X."),
+                                         at(8, "01  G."),
+                                         at(12, "05  E PIC 9 VALUE 'A.B"),
+                                         "      -    'CONTINUED'.",
+                                         at(12, "BLOCK 12345 RECORDS"),
+                                         at(8, "REPORT SECTION."),
+                                         at(8, "77  X PIC X."),
+                                         at(12, "'OPEN LITERAL"),
+                                         at(8, "PROCEDURE DIVISION.")};
   unsigned seed = 7;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   for (int round = 0; round < 40; ++round) {

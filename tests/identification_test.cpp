@@ -17,22 +17,17 @@ using namespace ident_env;
 
 TEST(IdentificationBlock, KnownParagraphsInFixedOrderAtColumn27) {
   Source s;
-  s.lines = {src("IDENTIFICATION DIVISION."),
-             src("PROGRAM-ID. PAYROLL."),
-             src("SECURITY. NONE."),
-             src("INSTALLATION. HEAD OFFICE DATA CENTRE BUILDING SEVEN WEST WING."),
-             src("DATE-COMPILED. TODAY."),
-             src("DATE-WRITTEN. 01.02.90."),
-             src("AUTHOR. J. Q. PUBLIC."),
-             src("ENVIRONMENT DIVISION.")};
-  const std::vector<std::string> expected = join(
-      kBareBlock,
-      join({at({{8, "AUTHOR."}, {27, "J. Q. PUBLIC."}}), at({{8, "DATE-WRITTEN."}, {27, "01."}}),
-            at({{8, "DATE-COMPILED."}, {27, "TODAY."}}),
-            // INSTALLATION is shown with its first 37 characters.
-            at({{8, "INSTALLATION."}, {27, "HEAD OFFICE DATA CENTRE BUILDING SEVE."}}),
-            at({{8, "SECURITY."}, {27, "NONE."}})},
-           kEnvironmentThenEnd));
+  s.lines = {src("IDENTIFICATION DIVISION."), src("PROGRAM-ID. PAYROLL."),
+             src("SECURITY. NONE."),          src("INSTALLATION. HEAD OFFICE DATA CENTRE BUILDING SEVEN WEST WING."),
+             src("DATE-COMPILED. TODAY."),    src("DATE-WRITTEN. 01.02.90."),
+             src("AUTHOR. J. Q. PUBLIC."),    src("ENVIRONMENT DIVISION.")};
+  const std::vector<std::string> expected =
+      join(kBareBlock, join({at({{8, "AUTHOR."}, {27, "J. Q. PUBLIC."}}), at({{8, "DATE-WRITTEN."}, {27, "01."}}),
+                             at({{8, "DATE-COMPILED."}, {27, "TODAY."}}),
+                             // INSTALLATION is shown with its first 37 characters.
+                             at({{8, "INSTALLATION."}, {27, "HEAD OFFICE DATA CENTRE BUILDING SEVE."}}),
+                             at({{8, "SECURITY."}, {27, "NONE."}})},
+                            kEnvironmentThenEnd));
   EXPECT_EQ(run(s), expected);
 }
 
@@ -70,8 +65,7 @@ TEST(IdentificationValues, CollectedFromTheirColumnsAndLines) {
   };
   const Case cases[] = {
       // AUTHOR on the next line (area B); a second name line is dropped.
-      {{src("AUTHOR."), src("    JOHN SMITH"), src("    MARY JONES")},
-       {at({{8, "AUTHOR."}, {27, "JOHN SMITH."}})}},
+      {{src("AUTHOR."), src("    JOHN SMITH"), src("    MARY JONES")}, {at({{8, "AUTHOR."}, {27, "JOHN SMITH."}})}},
       // DATE-WRITTEN likewise; the first period ends the value.
       {{src("DATE-WRITTEN."), src("    12.31.89 REVISED")}, {at({{8, "DATE-WRITTEN."}, {27, "12."}})}},
       // A line in area A after AUTHOR. is no value: it goes through the rules.
@@ -103,14 +97,10 @@ TEST(IdentificationValues, CollectedFromTheirColumnsAndLines) {
 
 TEST(IdentificationRemarks, CommentLineTurnsTheRestIntoRemarks) {
   Source s;
-  s.lines = {src("IDENTIFICATION DIVISION."),
-             comment("  WRITTEN FOR THE PAYROLL GROUP"),
-             src("AUTHOR. J SMITH."),
+  s.lines = {src("IDENTIFICATION DIVISION."), comment("  WRITTEN FOR THE PAYROLL GROUP"), src("AUTHOR. J SMITH."),
              src("    FREE TEXT, ANY COLUMN"),
              // A commented-out header is a comment: the remarks go on.
-             comment("ENVIRONMENT DIVISION."),
-             "      *",
-             src("ENVIRONMENT DIVISION.")};
+             comment("ENVIRONMENT DIVISION."), "      *", src("ENVIRONMENT DIVISION.")};
   const std::vector<std::string> expected =
       join(kBareBlock, join({at(8, "REMARKS."), at(7, "*  WRITTEN FOR THE PAYROLL GROUP"), at(8, "AUTHOR. J SMITH."),
                              at(12, "FREE TEXT, ANY COLUMN"), at(7, "*ENVIRONMENT DIVISION."), "*"},
@@ -123,7 +113,7 @@ TEST(IdentificationRemarks, CommentLineTurnsTheRestIntoRemarks) {
 TEST(IdentificationRemarks, RemarksParagraphLosesOnlyItsName) {
   Source s;
   s.lines = {src("IDENTIFICATION DIVISION."), src("AUTHOR. ME."), src("REMARKS. READS THE MASTER FILE."),
-             src("    AND WRITES A REPORT."), src("REMARKS."), src("ENVIRONMENT DIVISION.")};
+             src("    AND WRITES A REPORT."), src("REMARKS."),    src("ENVIRONMENT DIVISION.")};
   const std::vector<std::string> expected =
       join(kBareBlock, join({at({{8, "AUTHOR."}, {27, "ME."}}), at(8, "REMARKS."), at(17, "READS THE MASTER FILE."),
                              at(12, "AND WRITES A REPORT."), at(8, "REMARKS.")},
@@ -145,8 +135,7 @@ TEST(IdentificationEnds, EndOfInputGivesK) {
   // Followed directly by the Procedure Division: the header is an unknown
   // line, and the input ends inside the division.
   Source s;
-  s.lines = {src("IDENTIFICATION DIVISION."), src("PROGRAM-ID. X."), src("PROCEDURE DIVISION."),
-             src("    STOP RUN.")};
+  s.lines = {src("IDENTIFICATION DIVISION."), src("PROGRAM-ID. X."), src("PROCEDURE DIVISION."), src("    STOP RUN.")};
   EXPECT_EQ(run(s), fatal(src("    STOP RUN."), 'K'));
 
   // In remarks mode the Data Division header is copied like any line.
@@ -159,8 +148,8 @@ TEST(IdentificationEnds, EndOfInputGivesK) {
 
 TEST(IdentificationEnds, DataDivisionHeaderHandsOverWithTheBlockWritten) {
   Source s;
-  s.lines = {src("IDENTIFICATION DIVISION."), src("AUTHOR. ME."), src("DATA DIVISION."),
-             src("PROCEDURE DIVISION."), src("    STOP RUN.")};
+  s.lines = {src("IDENTIFICATION DIVISION."), src("AUTHOR. ME."), src("DATA DIVISION."), src("PROCEDURE DIVISION."),
+             src("    STOP RUN.")};
   std::vector<std::string> out = run(s);
   const std::vector<std::string> head = join(kBareBlock, {at({{8, "AUTHOR."}, {27, "ME."}})});
   ASSERT_GT(out.size(), head.size());

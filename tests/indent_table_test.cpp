@@ -117,8 +117,8 @@ TEST_F(IndentTableTest, KeyLengthColumns) {
     int stored;
     int compared;
   } cases[] = {
-      {"03", 3, 3}, {" 3", 3, 3}, {"3 ", 0, 1}, {"  ", 0, 1}, {"AB", 0, 1}, {"00", 0, 1},
-      {"20", 20, 20}, {"25", 25, 20}, {"99", 99, 20}, {"-4", 4, 4},
+      {"03", 3, 3}, {" 3", 3, 3},   {"3 ", 0, 1},   {"  ", 0, 1},   {"AB", 0, 1},
+      {"00", 0, 1}, {"20", 20, 20}, {"25", 25, 20}, {"99", 99, 20}, {"-4", 4, 4},
   };
   for (const auto& c : cases) {
     IndentTable& t = load({entry("ABCDEFGHIJKLMNOPQRST", 'K', c.columns)});
@@ -172,7 +172,7 @@ TEST(IndentLookupIndex, SameAnswersAsTheSearchInFileOrder) {
   struct Shape {
     unsigned keyLengths;  // key lengths 0 .. keyLengths-1
     unsigned textLengths;
-    int distinct;         // leading key characters that vary; the rest mostly as in one key
+    int distinct;  // leading key characters that vary; the rest mostly as in one key
   } shapes[] = {{6, 6, 20}, {23, 24, 3}};
   for (const Shape& shape : shapes) {
     IndentTable indexed;

@@ -20,7 +20,7 @@ struct Scheme {
 TEST(LevelScheme, ColumnsUnderTheStartingTable) {
   Scheme s("030507091113");
   const std::pair<const char*, int> cases[] = {
-      {"01", 9}, {"77", 9}, {"03", 13}, {"05", 17}, {"07", 21}, {"09", 25},
+      {"01", 9},  {"77", 9},  {"03", 13}, {"05", 17}, {"07", 21}, {"09", 25},
       {"11", 29}, {"13", 29}, {"66", 29}, {"02", 29}, {"49", 29}, {"X ", 29},
   };
   for (const auto& [level, column] : cases) EXPECT_EQ(s.column(level), column) << level;

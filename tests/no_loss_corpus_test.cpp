@@ -81,8 +81,7 @@ TEST_F(NoLossCorpus, FindingsOfEachDialect) {
       }
       for (const auto& f : findings) notes.push_back(verify::formatFinding(program.label, f));
     }
-    std::printf("%s: %d accepted, %d without findings, %zu findings\n", dialectName(dialect), accepted, clean,
-                total);
+    std::printf("%s: %d accepted, %d without findings, %zu findings\n", dialectName(dialect), accepted, clean, total);
     for (const auto& note : notes) std::printf("  %s\n", note.c_str());
     // The extended dialect loses nothing of a program it accepts; the
     // classic rules drop text, which is what the check shows.
@@ -146,8 +145,8 @@ TEST_F(NoLossCorpus, CatchesSingleTokenDeletionsAndChanges) {
     }
     ASSERT_GT(trials, 0);
     double rate = 100.0 * static_cast<double>(caught) / static_cast<double>(trials);
-    std::printf("%s: %ld of %ld single-token corruptions caught (%.2f%%)\n", dialectName(dialect), caught,
-                trials, rate);
+    std::printf("%s: %ld of %ld single-token corruptions caught (%.2f%%)\n", dialectName(dialect), caught, trials,
+                rate);
     for (const auto& m : missed) std::printf("  missed: %s\n", m.c_str());
     EXPECT_GE(rate, 99.0) << dialectName(dialect);
   }

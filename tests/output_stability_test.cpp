@@ -57,17 +57,14 @@ struct StabilityCase {
 // file, output, XREF, XREF file. zr612 asks for the labels file in place of
 // the B margin.
 const StabilityCase kCases[] = {
-    {"bench_611", "zr611", "bench3000.cbl",
-     "BENCH\n\nN\n\nY\nY\n40\n\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nY\nXREF.LST\n", true, 0},
-    {"bench_612", "zr612", "bench3000.cbl",
-     "BENCH612\nD\nN\n02,04,06,08,10,12\nN\nN\n30\n\n\n\nINPUT.CBL\nWORK.WRK\nOUTPUT.CBL\nY\nXREF.LST\n",
+    {"bench_611", "zr611", "bench3000.cbl", "BENCH\n\nN\n\nY\nY\n40\n\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nY\nXREF.LST\n",
      true, 0},
-    {"small_611_procedure_only", "zr611", "small.cbl",
-     "SMALL\nD\nY\n16\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nN\n", false, 0},
-    {"messy_611", "zr611", "messy.cbl",
-     "MESSY\n\n\n\n\n\n25\n\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nY\nXREF.LST\n", true, 0},
-    {"messy_612_procedure_only", "zr612", "messy.cbl",
-     "MESSY\n\nY\n\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nY\nXREF.LST\n", true, 0},
+    {"bench_612", "zr612", "bench3000.cbl",
+     "BENCH612\nD\nN\n02,04,06,08,10,12\nN\nN\n30\n\n\n\nINPUT.CBL\nWORK.WRK\nOUTPUT.CBL\nY\nXREF.LST\n", true, 0},
+    {"small_611_procedure_only", "zr611", "small.cbl", "SMALL\nD\nY\n16\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nN\n", false, 0},
+    {"messy_611", "zr611", "messy.cbl", "MESSY\n\n\n\n\n\n25\n\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nY\nXREF.LST\n", true, 0},
+    {"messy_612_procedure_only", "zr612", "messy.cbl", "MESSY\n\nY\n\n\n\nINPUT.CBL\n\nOUTPUT.CBL\nY\nXREF.LST\n", true,
+     0},
 };
 
 void copyFixture(const std::string& name, const std::string& folder, const std::string& as) {
@@ -146,7 +143,8 @@ TEST(OutputStabilityLimits, FileSizeLimitCutsTheRecordedOutputWhereItLies) {
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitStatus, 1) << limit;
     EXPECT_NE(run.transcript.find("FILE3 PUT Out Of Space\nProgram Terminated By WK305 (QSAM)"), std::string::npos)
-        << limit << "\n" << run.transcript;
+        << limit << "\n"
+        << run.transcript;
     const std::string output = e2e::readFile(dir.file("OUTPUT.CBL"));
     EXPECT_EQ(output.size(), static_cast<std::size_t>(limit));
     EXPECT_TRUE(output == golden.substr(0, output.size())) << limit;
@@ -241,8 +239,8 @@ TEST(OutputStabilityQueue, HostStepsSeeTheSameFilesWithAndWithoutRoom) {
     // same file, so fewer while the two files are written side by side).
     if (cap == static_cast<std::size_t>(-1)) {
       EXPECT_LT(queued.writes.size(), blockByBlock.writes.size());
-      EXPECT_TRUE(std::any_of(queued.writes.begin(), queued.writes.end(),
-                              [](const auto& w) { return w.second > 512; }));
+      EXPECT_TRUE(
+          std::any_of(queued.writes.begin(), queued.writes.end(), [](const auto& w) { return w.second > 512; }));
     }
   }
 }

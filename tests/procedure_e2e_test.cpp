@@ -90,8 +90,8 @@ TEST(ProcedureReportRun, PairsNamesAndLabelsAndErasesTheWorkFile) {
   EXPECT_EQ(result.run.exitStatus, 0);
   EXPECT_TRUE(asksForReport(result));
   std::vector<std::string> expected = opening();
-  for (const std::string& line : {at8(5, "TAG001."), at8(6, "TAG002."), at8(7, "TAG003."), out(8),
-                                  at8(9, "END-OF-SOURCE-LISTING.")})
+  for (const std::string& line :
+       {at8(5, "TAG001."), at8(6, "TAG002."), at8(7, "TAG003."), out(8), at8(9, "END-OF-SOURCE-LISTING.")})
     expected.push_back(line);
   expectLines(result.output, expected);
   expectLines(result.lines("XREF.LST"), {
@@ -105,8 +105,8 @@ TEST(ProcedureReportRun, PairsNamesAndLabelsAndErasesTheWorkFile) {
 
 TEST(ProcedureReportRun, SectionsLongNamesAndTwiceUsedNames) {
   PdRun r;
-  r.source = {src("PROCEDURE DIVISION."), src("MAIN SECTION."), src("P1."), src("LONGNAME."), src("S2 SECTION."),
-              src("P1.")};
+  r.source = {src("PROCEDURE DIVISION."), src("MAIN SECTION."), src("P1."),
+              src("LONGNAME."),           src("S2 SECTION."),   src("P1.")};
   r.xref = "Y";
   r.reportName = "XREF.LST";
   Result result = runProcedureOnly(r);
@@ -173,8 +173,8 @@ TEST(Zr612ProcedureRun, CodesFromTheLabelsFileAndNamesWithoutACode) {
   Result result = runProcedureOnly(r);
   EXPECT_EQ(result.run.exitStatus, 0);
   std::vector<std::string> expected = opening();
-  for (const std::string& line : {at8(5, "ZZ."), at8(6, "AA."), out(7), at8(8, "P3."), out(9),
-                                  at8(10, "MAIN SECTION."), out(11), at8(12, "END-OF-SOURCE-LISTING.")})
+  for (const std::string& line : {at8(5, "ZZ."), at8(6, "AA."), out(7), at8(8, "P3."), out(9), at8(10, "MAIN SECTION."),
+                                  out(11), at8(12, "END-OF-SOURCE-LISTING.")})
     expected.push_back(line);
   expectLines(result.output, expected);
   expectLines(result.lines("XREF.LST"), {
@@ -204,8 +204,15 @@ TEST(Zr612ProcedureRun, ProcedureOnlyModeKeepsBlankLines) {
   PdRun r;
   r.program = "zr612";
   r.labels = std::vector<std::string>{"L1L2"};
-  r.source = {src("IDENTIFICATION DIVISION."), "", src("PROCEDURE DIVISION."), src("P1."), src("    NOTE THE"), "",
-              src("    PARAGRAPH."), "", src("P2.")};
+  r.source = {src("IDENTIFICATION DIVISION."),
+              "",
+              src("PROCEDURE DIVISION."),
+              src("P1."),
+              src("    NOTE THE"),
+              "",
+              src("    PARAGRAPH."),
+              "",
+              src("P2.")};
   Result result = runProcedureOnly(r);
   std::vector<std::string> expected = {at8(1, "IDENTIFICATION DIVISION."), out(2)};
   for (const std::string& line : opening(3)) expected.push_back(line);
@@ -256,9 +263,8 @@ TEST(ProcedureRun, ContinuationWithoutQuoteGivesTheErrorBlock) {
   EXPECT_EQ(result.run.exitStatus, 1);
   std::vector<std::string> expected = opening();
   for (const std::string& line : {out(5, "*"), out(6, "*** ERROR ***"), out(7, "*"), at8(8, "    MORE TEXT"),
-                                  out(9, "*"), out(10, "*************"), out(11, "*"),
-                                  at8(12, "TAG001. MOVE A TO B"), at8(13, "    MOVE C TO D."), out(14),
-                                  at8(15, "END-OF-SOURCE-LISTING.")})
+                                  out(9, "*"), out(10, "*************"), out(11, "*"), at8(12, "TAG001. MOVE A TO B"),
+                                  at8(13, "    MOVE C TO D."), out(14), at8(15, "END-OF-SOURCE-LISTING.")})
     expected.push_back(line);
   expectLines(result.output, expected);
   EXPECT_NE(result.run.transcript.find("ZR611 Terminating With Error(s)."), std::string::npos);
@@ -328,8 +334,8 @@ using Lines = std::vector<std::string>;
 std::string entry(const std::string& key, char code) { return e2e::indentEntry(key, code); }
 
 const Lines kPrimary = {
-    entry(" MOVE ", '1'), entry(" SORT ", '1'), entry(" DISPLAY ", '1'), entry(" IF ", '6'),
-    entry(" ELSE", '2'),  entry(" END-IF", '7'),
+    entry(" MOVE ", '1'), entry(" SORT ", '1'), entry(" DISPLAY ", '1'),
+    entry(" IF ", '6'),   entry(" ELSE", '2'),  entry(" END-IF", '7'),
 };
 const Lines kAuxiliary = {entry(" END-EXEC", '5')};
 
@@ -363,7 +369,7 @@ struct PdRun {
   std::string margin;  // zr611 B margin answer; Enter keeps 12
   Lines primary = kPrimary;
   Lines auxiliary = kAuxiliary;
-  Lines labels;        // zr612 labels file
+  Lines labels;  // zr612 labels file
 };
 
 struct Result {
@@ -404,8 +410,6 @@ void expectLines(const Lines& actual, const Lines& expected) {
   for (std::size_t i = 0; i < std::min(actual.size(), expected.size()); ++i)
     EXPECT_EQ(actual[i], expected[i]) << "line " << i + 1;
 }
-
-
 
 // Columns 7-80 of the lines from the one that holds the division header on.
 Lines fromHeader(const Lines& lines) {
@@ -459,8 +463,8 @@ TEST(PassTwo, TheEndOfALineSeparatesWords) {
 // 9 is moved to column 8 like any area-A text and names a paragraph.
 TEST(PassOne, EjectOnlyWhereTheReaderSeesIt) {
   PdRun r;
-  r.source = {src("PROCEDURE DIVISION."), src(" EJECT"), src("    MOVE A TO B."), src("    PERFORM EJECT."),
-              src("    EJECT"), src("EJECT")};
+  r.source = {src("PROCEDURE DIVISION."), src(" EJECT"),    src("    MOVE A TO B."),
+              src("    PERFORM EJECT."),  src("    EJECT"), src("EJECT")};
   Result result = runProcedureOnly(r);
   EXPECT_EQ(result.run.exitStatus, 0);
   expectLines(result.output, withOpening({

@@ -107,7 +107,8 @@ TEST(Normalise, PieceByPieceAsWhole) {
     for (int i = 0; i < length; ++i) text += alphabet[random() % sizeof alphabet];
     if (round % 7 == 0) text.insert(0, std::string(random() % 20, ' '));
     std::string whole(text.size(), '?');
-    whole.resize(static_cast<std::size_t>(normaliseStatementText(text.data(), static_cast<int>(text.size()), '\'', whole.data())));
+    whole.resize(static_cast<std::size_t>(
+        normaliseStatementText(text.data(), static_cast<int>(text.size()), '\'', whole.data())));
     std::string pieces(text.size(), '?');
     int written = 0;
     bool inLiteral = false;
@@ -285,8 +286,8 @@ Division runDivision(const std::vector<std::string>& lines, Variant variant = Va
     d.prefixBlank = ctx.procedure.prepared[0] == ' ' && ctx.procedure.prepared[1] == ' ';
   };
   d.outcome = harness::run(setup, harness::fromStage(Stage::ProcedureScan, [](RunContext& ctx) {
-    std::memset(ctx.procedure.prepared, 0, sizeof ctx.procedure.prepared);
-  }));
+                             std::memset(ctx.procedure.prepared, 0, sizeof ctx.procedure.prepared);
+                           }));
   return d;
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "files/card_io.h"
 #include "procedure_division/paragraph_table.h"
 #include "run/run_context.h"
-#include "files/card_io.h"
 #include "tests/support/silent_console.h"
 
 namespace {
@@ -67,7 +67,10 @@ TEST(ParagraphTableSort, ByNameThenByLabelKeepsEqualKeysInOrder) {
   SilentContext ctx612(Variant::Zr612);
   for (ParagraphEntry& e : ctx612->paragraphs.entries) std::memset(e.bytes, 0xFF, 10);
   std::memcpy(ctx612->paragraphs.entries[0].bytes, "P1     \xFFZZ", 10);
-  std::memcpy(ctx612->paragraphs.entries[1].bytes, "P2     \xFF" "AA", 10);
+  std::memcpy(ctx612->paragraphs.entries[1].bytes,
+              "P2     \xFF"
+              "AA",
+              10);
   std::memcpy(ctx612->paragraphs.entries[2].bytes, "P0     \xFFZZ", 10);
   sortParagraphsByLabel(*ctx612);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(ctx612->paragraphs.entries[0].bytes), 2), "P2");
@@ -115,7 +118,8 @@ harness::Entry scanOnly(std::vector<std::string> codes) {
     ctx.files.OPEN(2, 'N');
     if (ctx.is612()) {
       for (ParagraphEntry& e : ctx.paragraphs.entries) std::memset(e.bytes, 0xFF, 10);
-      for (std::size_t i = 0; i < codes.size(); ++i) std::memcpy(ctx.paragraphs.entries[i].bytes + 8, codes[i].data(), 2);
+      for (std::size_t i = 0; i < codes.size(); ++i)
+        std::memcpy(ctx.paragraphs.entries[i].bytes + 8, codes[i].data(), 2);
     } else {
       clearParagraphTable611(ctx.paragraphs);
     }
@@ -301,15 +305,16 @@ TEST(ScanRecords, Zr612ProcedureOnlyRunKeepsBlankLines) {
                              kEndRec,
                          });
   // Inside a NOTE sentence a blank line is dropped.
-  expectRecords(scan({src("    MOVE A TO B."), src("    NOTE NOT"), src(""), src("    ENDED.")}, Variant::Zr612, {}, true),
-                {statementRec('4', "", "MOVE A TO B."), lineRec('6', "    NOTE NOT"), lineRec('6', "    ENDED."), kEndRec});
+  expectRecords(
+      scan({src("    MOVE A TO B."), src("    NOTE NOT"), src(""), src("    ENDED.")}, Variant::Zr612, {}, true),
+      {statementRec('4', "", "MOVE A TO B."), lineRec('6', "    NOTE NOT"), lineRec('6', "    ENDED."), kEndRec});
 }
 
 TEST(ScanRecords, EjectLinesHandedOverByTheReaderBecomeCopiedLines) {
   // The cards are given to the scan directly, as the reader hands them over
   // while ctx.deliverEjectLines is set.
   std::vector<std::string> cards = {src("P1."),           src("    NOTE FIRST"), src("    EJECT"),
-                                    src("    MORE NOTE"), src("EJECT  X"),      src("P2."),
+                                    src("    MORE NOTE"), src("EJECT  X"),       src("P2."),
                                     src("    EJECT."),    src("EJECT", '*')};
   harness::RunSetup setup;
   harness::RunOutcome outcome = harness::run(setup, [cards](RunContext& ctx) {

@@ -29,10 +29,17 @@ Outcome runWith(const std::string& program, const std::vector<std::string>& read
   e2e::copyDefaultTables(dir.path());
   e2e::writeFile(dir.file("LABELS.VRT"), "Q1Q2Q3Q4Q5Q6Q7\r\n");
   std::vector<std::string> source = {
-      "       IDENTIFICATION DIVISION.", "       PROGRAM-ID. PROG.",         "       DATA DIVISION.",
-      "       WORKING-STORAGE SECTION.", "       01  W-COUNT PIC 9(4) VALUE 0.", "       PROCEDURE DIVISION.",
-      "       MAIN-PARA.",               "           PERFORM STEP-A.",      "           STOP RUN.",
-      "       STEP-A.",                  "           IF W-COUNT = 0 MOVE 1 TO W-COUNT ELSE DISPLAY W-COUNT.",
+      "       IDENTIFICATION DIVISION.",
+      "       PROGRAM-ID. PROG.",
+      "       DATA DIVISION.",
+      "       WORKING-STORAGE SECTION.",
+      "       01  W-COUNT PIC 9(4) VALUE 0.",
+      "       PROCEDURE DIVISION.",
+      "       MAIN-PARA.",
+      "           PERFORM STEP-A.",
+      "           STOP RUN.",
+      "       STEP-A.",
+      "           IF W-COUNT = 0 MOVE 1 TO W-COUNT ELSE DISPLAY W-COUNT.",
   };
   for (std::string& line : source) line = card(line);
   e2e::writeFile(dir.file("IN.CBL"), e2e::crlfLines(source));

@@ -86,12 +86,12 @@ TEST(DataSetName, NameExtensionAndDrive) {
       {"ABCDEFGHIJK", "ABCDEFGH.IJK", 2},
       {"ABCDEFGHIJKLMN", "ABCDEFGH.IJK", 2},
       {"ABCDEFGHIJ.XY", "ABCDEFGH.XY", 2},
-      {"ABCDEFGHIJKLM.XYZ", "ABCDEFGH.X", 2},   // only 15 characters are looked at
+      {"ABCDEFGHIJKLM.XYZ", "ABCDEFGH.X", 2},  // only 15 characters are looked at
       {"A.BCDE", "A.BCD", 2},
       {"A.B.C", "A.B.C", 2},
       {"NAME.", "NAME", 2},
       {"NAME TAIL.TXT", "NAME", 2},
-      {".WRK", ".WRK", 2},                      // the first character is always name
+      {".WRK", ".WRK", 2},  // the first character is always name
       {"sub/FILE.TXT", "sub/FILE.TXT", 2},
       {"C:", "", 3},
       {"", "", 2},
@@ -199,7 +199,8 @@ TEST(RecordWrite, WrittenLinesCrossingBlocksReadBack) {
   MemoryFileSystem fs;
   RecordFiles files(fs);
   Lines records;
-  for (int i = 0; i < 40; ++i) records.push_back(repeat(static_cast<char>('A' + i % 26), static_cast<std::size_t>(i * 7 % 75 + 1)));
+  for (int i = 0; i < 40; ++i)
+    records.push_back(repeat(static_cast<char>('A' + i % 26), static_cast<std::size_t>(i * 7 % 75 + 1)));
   writeFile(files, 2, "WORK.WRK", records, 75);
   files.OPEN(2, 'O');
   EXPECT_EQ(readAll(files, 2, 75), records);
@@ -215,24 +216,33 @@ TEST(RecordRead, LineRules) {
   const Case cases[] = {
       {"", 5, {}},
       {"ABC\r\nDE\r\n\x1A", 5, {"ABC", "DE"}},
-      {"ABC\r\nDE\r\n", 5, {"ABC", "DE"}},                      // no end mark
-      {"ABC\r\nDEF", 5, {"ABC"}},                               // last line without a line end
-      {"ABC\nDE\n", 5, {"ABC", "DE"}},                          // lone LF ends a line
+      {"ABC\r\nDE\r\n", 5, {"ABC", "DE"}},  // no end mark
+      {"ABC\r\nDEF", 5, {"ABC"}},           // last line without a line end
+      {"ABC\nDE\n", 5, {"ABC", "DE"}},      // lone LF ends a line
       {"ABC\nDEF", 5, {"ABC"}},
       {"AB\n\nCD\n", 5, {"AB", "", "CD"}},
-      {"ABC\r\n\r\nXY\r\n", 5, {"ABC", "", "XY"}},              // empty line after a short one
-      {"ABCDE\r\n\r\nXY\r\n", 5, {"ABCDE", "XY"}},              // skipped after a full one
-      {"ABCDEFG\r\n\r\nXY\r\n", 5, {"ABCDE", "XY"}},            // longer line: rest lost
+      {"ABC\r\n\r\nXY\r\n", 5, {"ABC", "", "XY"}},    // empty line after a short one
+      {"ABCDE\r\n\r\nXY\r\n", 5, {"ABCDE", "XY"}},    // skipped after a full one
+      {"ABCDEFG\r\n\r\nXY\r\n", 5, {"ABCDE", "XY"}},  // longer line: rest lost
       {"ABCDE\n\nXY\n", 5, {"ABCDE", "XY"}},
-      {"ABCDE\r\n\tXY\r\n", 5, {"ABCDE", "XY"}},                // tab after a full line
+      {"ABCDE\r\n\tXY\r\n", 5, {"ABCDE", "XY"}},  // tab after a full line
       {"ABCD\r\n\tXY\r\n", 5, {"ABCD", "\tXY"}},
-      {"AB\x1A" "CD\r\n", 5, {}},                               // data ends at Ctrl-Z
-      {"AB\r\n\x1A" "CD\r\n", 5, {"AB"}},
+      {"AB\x1A"
+       "CD\r\n",
+       5,
+       {}},  // data ends at Ctrl-Z
+      {"AB\r\n\x1A"
+       "CD\r\n",
+       5,
+       {"AB"}},
       {"AB\r\n" + std::string(1, '\0') + "CD\r\n", 5, {"AB"}},  // and at a zero byte
-      {"ABCDE\r\n\x1A" "XYZ\r\n", 5, {"ABCDE"}},                // the end mark stays the end
-      {"AB\rXCD\r\n", 5, {"AB", "CD"}},                         // the byte after CR is taken as LF
+      {"ABCDE\r\n\x1A"
+       "XYZ\r\n",
+       5,
+       {"ABCDE"}},                       // the end mark stays the end
+      {"AB\rXCD\r\n", 5, {"AB", "CD"}},  // the byte after CR is taken as LF
       {"AB\r\r\nCD\r\n", 5, {"AB", "CD"}},
-      {"A\nB\r\nC\r\n", 5, {"A", "B", "C"}},                    // mixed line ends
+      {"A\nB\r\nC\r\n", 5, {"A", "B", "C"}},  // mixed line ends
       // Line ends on block boundaries: CR LF split, and a full line ending
       // the block with an empty line's CR LF in the next.
       {repeat('A', 511) + "\r\nB\r\n", 600, {repeat('A', 511), "B"}},
@@ -308,10 +318,27 @@ TEST(RecordFailure, MessagesInTheirCheckOrder) {
       {[&] { files.GET(2, area, 8, status); }, "GET Issued For Unopened FILE2"},
       {[&] { files.PUT(3, area, 8); }, "PUT Issued For Unopened FILE3"},
       {[&] { files.CLOSE(1); }, "CLOSE Issued For Unopened FILE1"},
-      {[&] { files.DSNAME(3, "MISSING.TXT"); files.OPEN(3, 'O'); }, "FILE3 Dataset Not Found"},
-      {[&] { files.DSNAME(1, ""); files.OPEN(1, 'O'); }, "FILE1 Dataset Not Found"},
-      {[&] { files.DSNAME(2, "NOROOM.TXT"); files.OPEN(2, 'N'); }, "No Space For FILE2"},
-      {[&] { files.DSNAME(2, "THERE.TXT"); files.OPEN(2, 'O'); files.OPEN(2, 'O'); }, "Duplicate OPEN For FILE2"},
+      {[&] {
+         files.DSNAME(3, "MISSING.TXT");
+         files.OPEN(3, 'O');
+       },
+       "FILE3 Dataset Not Found"},
+      {[&] {
+         files.DSNAME(1, "");
+         files.OPEN(1, 'O');
+       },
+       "FILE1 Dataset Not Found"},
+      {[&] {
+         files.DSNAME(2, "NOROOM.TXT");
+         files.OPEN(2, 'N');
+       },
+       "No Space For FILE2"},
+      {[&] {
+         files.DSNAME(2, "THERE.TXT");
+         files.OPEN(2, 'O');
+         files.OPEN(2, 'O');
+       },
+       "Duplicate OPEN For FILE2"},
       {[&] { files.OPEN(2, 'Q'); }, "Invalid Disposition Code Specified For File OPEN"},
   };
   for (const Case& c : cases) EXPECT_EQ(failureOf(c.action), c.message) << c.message;

@@ -90,9 +90,9 @@ TEST(TerminalEscape, EscCancelsALongRunKeepingTheLinesWritten) {
   std::string out = e2e::readFile(dir.file("OUT.CBL"));
   auto lines = e2e::outputLines(out);
   ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.back(), '\x1a');                       // closed through the closing sequence
-  EXPECT_EQ(out.size() % 82, 1u);                      // whole lines only
-  EXPECT_GE(lines.size(), 4096u / 82);                 // what was written before Esc is kept
+  EXPECT_EQ(out.back(), '\x1a');                                 // closed through the closing sequence
+  EXPECT_EQ(out.size() % 82, 1u);                                // whole lines only
+  EXPECT_GE(lines.size(), 4096u / 82);                           // what was written before Esc is kept
   EXPECT_LT(lines.size(), static_cast<std::size_t>(kComments));  // and the run stopped early
   for (std::size_t i = 0; i < lines.size(); i += 997) {
     if (i + 1 < 100000) {

@@ -6,9 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
-#include <memory>
 #include <vector>
 
 #include "tests/support/e2e.h"
@@ -58,7 +58,9 @@ class TerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
-    auto table = [](const std::string& key) { return e2e::crlfLines({key + std::string(20 - key.size(), ' ') + "1 03"}); };
+    auto table = [](const std::string& key) {
+      return e2e::crlfLines({key + std::string(20 - key.size(), ' ') + "1 03"});
+    };
     e2e::writeFile(dir_.file("INDENT1.VRT"), table("IF"));
     e2e::writeFile(dir_.file("INDENT2.VRT"), table("ELSE"));
     e2e::writeFile(dir_.file("IN.CBL"), e2e::crlfLines({"       IDENTIFICATION DIVISION."}));

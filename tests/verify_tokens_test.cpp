@@ -36,12 +36,14 @@ TEST(VerifyTokens, CutsWordsLiteralsPicturesAndSeparators) {
        {"       PROCEDURE DIVISION.", "           MOVE A, B; C TO D."},
        {"PROCEDURE", "DIVISION", ".", "MOVE", "A", "B", "C", "TO", "D", "."}},
       {"numbers keep their point and sign",
-       {"           COMPUTE X = -1.5 + .25 * Y."}, {"COMPUTE", "X", "=", "-1.5", "+", ".25", "*", "Y", "."}},
+       {"           COMPUTE X = -1.5 + .25 * Y."},
+       {"COMPUTE", "X", "=", "-1.5", "+", ".25", "*", "Y", "."}},
       {"both quote kinds, doubled quotes, separators inside",
        {"           DISPLAY 'IT''S, A. B' \"SAY \"\"HI\"\"\"."},
        {"DISPLAY", "'IT''S, A. B'", "\"SAY \"\"HI\"\"\"", "."}},
       {"a literal with a prefix",
-       {"           05 A PIC XX VALUE X'FF00'."}, {"05", "A", "PIC", "XX", "VALUE", "X'FF00'", "."}},
+       {"           05 A PIC XX VALUE X'FF00'."},
+       {"05", "A", "PIC", "XX", "VALUE", "X'FF00'", "."}},
       {"pictures are one word, parentheses included",
        {"           05 A PIC 9(5).99.", "           05 B PICTURE IS -ZZ,ZZ9.99, VALUE ZERO."},
        {"05", "A", "PIC", "9(5).99", ".", "05", "B", "PICTURE", "IS", "-ZZ,ZZ9.99", "VALUE", "ZERO", "."}},
@@ -52,7 +54,8 @@ TEST(VerifyTokens, CutsWordsLiteralsPicturesAndSeparators) {
        {"000100     MOVE A TO B.                                                 PROGNAME"},
        {"MOVE", "A", "TO", "B", "."}},
       {"a word that ends in column 72 ends at the line end",
-       {std::string(7, ' ') + std::string(64, ' ') + "A" + "XXXXXXXX", "           B."}, {"A", "B", "."}},
+       {std::string(7, ' ') + std::string(64, ' ') + "A" + "XXXXXXXX", "           B."},
+       {"A", "B", "."}},
       {"comment lines, blank lines, listing lines and floating comments are left out",
        {"      * MOVE X TO Y.", "      / PAGE", "", "           EJECT", "           SKIP2",
         "           MOVE A TO B. *> MOVE C TO D.", "       END-OF-SOURCE-LISTING."},
@@ -62,14 +65,15 @@ TEST(VerifyTokens, CutsWordsLiteralsPicturesAndSeparators) {
         "      -    'FG'."},
        {"DISPLAY", "'ABC" + std::string(47, ' ') + "DEFG'", "."}},
       {"a continued word is joined to its first part",
-       {"           MOVE CUSTOMER-", "      -    NAME TO X."}, {"MOVE", "CUSTOMER-NAME", "TO", "X", "."}},
+       {"           MOVE CUSTOMER-", "      -    NAME TO X."},
+       {"MOVE", "CUSTOMER-NAME", "TO", "X", "."}},
       {"comment entries of the Identification Division are plain words",
-       {"       IDENTIFICATION DIVISION.", "       AUTHOR. O'BRIEN (ACCOUNTS).",
-        "       ENVIRONMENT DIVISION."},
-       {"IDENTIFICATION", "DIVISION", ".", "AUTHOR", ".", "O'BRIEN", "(ACCOUNTS)", ".", "ENVIRONMENT",
-        "DIVISION", "."}},
+       {"       IDENTIFICATION DIVISION.", "       AUTHOR. O'BRIEN (ACCOUNTS).", "       ENVIRONMENT DIVISION."},
+       {"IDENTIFICATION", "DIVISION", ".", "AUTHOR", ".", "O'BRIEN", "(ACCOUNTS)", ".", "ENVIRONMENT", "DIVISION",
+        "."}},
       {"an unterminated literal ends at its last character",
-       {"           DISPLAY 'OPEN   ", "           STOP RUN."}, {"DISPLAY", "'OPEN", "STOP", "RUN", "."}},
+       {"           DISPLAY 'OPEN   ", "           STOP RUN."},
+       {"DISPLAY", "'OPEN", "STOP", "RUN", "."}},
   };
   for (const Case& c : cases) EXPECT_EQ(texts(source(c.lines)), c.expected) << c.name;
 }
@@ -88,8 +92,7 @@ TEST(VerifyTokens, ReadsRecordFilesAndKnowsWhereTokensStand) {
   EXPECT_EQ(tokens[7].kind, verify::TokenKind::Period);
 
   // A continued literal starts on its first line and has no end column.
-  std::vector<verify::Token> continued =
-      verify::tokenize(source({"           DISPLAY 'AB", "      -    'CD'."}));
+  std::vector<verify::Token> continued = verify::tokenize(source({"           DISPLAY 'AB", "      -    'CD'."}));
   ASSERT_EQ(continued.size(), 3u);
   EXPECT_EQ(continued[1].line, 1);
   EXPECT_EQ(continued[1].endColumn, 0);

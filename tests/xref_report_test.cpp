@@ -44,11 +44,12 @@ Report runWithReport(const std::vector<std::string>& lines, std::vector<std::str
   setup.answers = answers;
   Report report;
   report.outcome = harness::run(setup, harness::fromStage(Stage::ProcedureScan, [codes](RunContext& ctx) {
-    if (ctx.is612()) {
-      for (ParagraphEntry& e : ctx.paragraphs.entries) std::memset(e.bytes, 0xFF, 10);
-      for (std::size_t i = 0; i < codes.size(); ++i) std::memcpy(ctx.paragraphs.entries[i].bytes + 8, codes[i].data(), 2);
-    }
-  }));
+                                  if (ctx.is612()) {
+                                    for (ParagraphEntry& e : ctx.paragraphs.entries) std::memset(e.bytes, 0xFF, 10);
+                                    for (std::size_t i = 0; i < codes.size(); ++i)
+                                      std::memcpy(ctx.paragraphs.entries[i].bytes + 8, codes[i].data(), 2);
+                                  }
+                                }));
   report.reportExists = report.outcome.exists("XREF.LST");
   if (report.reportExists) report.lines = e2e::outputLines(report.outcome.file("XREF.LST"));
   return report;

@@ -31,9 +31,7 @@ std::string upper(std::string_view s) {
 // without regard to case.
 std::string keyOf(const Token& t) { return t.kind == TokenKind::Literal ? t.text : upper(t.text); }
 
-bool isKeyword(const Token& t, std::string_view word) {
-  return t.kind == TokenKind::Word && upper(t.text) == word;
-}
+bool isKeyword(const Token& t, std::string_view word) { return t.kind == TokenKind::Word && upper(t.text) == word; }
 
 // One token as compared. `token` is null for a word the comparison supplies
 // itself (an implied FILLER), which is never reported.
@@ -59,8 +57,7 @@ class Findings {
       list_.push_back({Finding::Kind::Added, item.token->text, anchorLine, item.token->line});
   }
   std::vector<Finding> take() {
-    std::stable_sort(list_.begin(), list_.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
+    std::stable_sort(list_.begin(), list_.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
     return std::move(list_);
   }
 
@@ -109,8 +106,8 @@ void multisetDiff(const std::vector<Item>& a, const std::vector<Item>& b, long a
 
 // Reports the difference of two sequences; an added token is placed at the
 // line of the original token before it. Returns the pairs that matched.
-std::vector<std::pair<int, int>> sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b,
-                                              long anchorLine, Interner& interner, Findings& out) {
+std::vector<std::pair<int, int>> sequenceDiff(const std::vector<Item>& a, const std::vector<Item>& b, long anchorLine,
+                                              Interner& interner, Findings& out) {
   std::vector<int> ia, ib;
   for (const Item& item : a) ia.push_back(interner.id(item.key));
   for (const Item& item : b) ib.push_back(interner.id(item.key));
@@ -157,8 +154,7 @@ std::vector<Section> splitSections(const std::vector<Token>& tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& t = tokens[i];
     bool firstOnLine = i == 0 || tokens[i - 1].line != t.line;
-    if (firstOnLine && t.kind == TokenKind::Word && i + 1 < tokens.size() &&
-        isKeyword(tokens[i + 1], "DIVISION")) {
+    if (firstOnLine && t.kind == TokenKind::Word && i + 1 < tokens.size() && isKeyword(tokens[i + 1], "DIVISION")) {
       std::string word = upper(t.text);
       std::optional<Part> part;
       if (word == "IDENTIFICATION" || word == "ID") {
@@ -199,8 +195,7 @@ long firstLine(const std::vector<const Token*>& tokens, long otherwise) {
 std::vector<Item> identificationItems(const std::vector<const Token*>& tokens) {
   std::vector<Item> items = plainItems(tokens);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].key == "ID" && i + 1 < items.size() && items[i + 1].key == "DIVISION")
-      items[i].key = "IDENTIFICATION";
+    if (items[i].key == "ID" && i + 1 < items.size() && items[i + 1].key == "DIVISION") items[i].key = "IDENTIFICATION";
     // The program name may be written as a word or as a literal.
     if (items[i].key == "PROGRAM-ID" && i + 2 < items.size() && items[i + 1].key == ".") {
       std::string& name = items[i + 2].key;
@@ -219,8 +214,8 @@ std::vector<std::vector<Item>> identificationParagraphs(const std::vector<const 
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Token& t = *items[i].token;
     bool firstOnLine = i == 0 || items[i - 1].token->line != t.line;
-    if (i > 0 && firstOnLine && t.kind == TokenKind::Word && t.column >= 8 && t.column <= 11 &&
-        i + 1 < items.size() && items[i + 1].token->kind == TokenKind::Period)
+    if (i > 0 && firstOnLine && t.kind == TokenKind::Word && t.column >= 8 && t.column <= 11 && i + 1 < items.size() &&
+        items[i + 1].token->kind == TokenKind::Period)
       paragraphs.emplace_back();
     paragraphs.back().push_back(items[i]);
   }
@@ -278,10 +273,9 @@ bool isLevelNumber(const Item& item) {
 // Spellings the layout writes in one form: each maps to the form compared.
 std::string spelling(const std::string& key) {
   static const std::map<std::string, std::string> forms = {
-      {"PICTURE", "PIC"},         {"VALUES", "VALUE"},       {"COMPUTATIONAL", "COMP"},
-      {"SYNCHRONIZED", "SYNC"},   {"JUSTIFIED", "JUST"},     {"SYMBOLIC", "NOMINAL"},
-      {"FILE-LIMITS", "FILE-LIMIT"}, {"AREAS", "AREA"},      {"TRACKS", "TRACK"},
-      {"RECORDS", "RECORD"},      {"REPORTS", "REPORT"},     {"ARE", "IS"},
+      {"PICTURE", "PIC"},    {"VALUES", "VALUE"},     {"COMPUTATIONAL", "COMP"},     {"SYNCHRONIZED", "SYNC"},
+      {"JUSTIFIED", "JUST"}, {"SYMBOLIC", "NOMINAL"}, {"FILE-LIMITS", "FILE-LIMIT"}, {"AREAS", "AREA"},
+      {"TRACKS", "TRACK"},   {"RECORDS", "RECORD"},   {"REPORTS", "REPORT"},         {"ARE", "IS"},
   };
   auto it = forms.find(key);
   if (it != forms.end()) return it->second;
@@ -313,10 +307,9 @@ bool optionalWord(const std::string& key, const std::string& previous, const std
 
 bool startsClause(const std::string& key) {
   static const std::set<std::string> words = {
-      "PIC",      "PICTURE",   "VALUE",    "VALUES", "REDEFINES", "OCCURS",  "USAGE",
-      "COMP",      "COMPUTATIONAL", "BINARY", "PACKED-DECIMAL", "DISPLAY", "INDEX", "SYNC",
-      "SYNCHRONIZED", "JUST", "JUSTIFIED", "BLANK",   "SIGN",   "EXTERNAL",  "GLOBAL",  "POINTER",
-      "LEADING",   "TRAILING"};
+      "PIC",           "PICTURE", "VALUE",          "VALUES",   "REDEFINES", "OCCURS",  "USAGE",        "COMP",
+      "COMPUTATIONAL", "BINARY",  "PACKED-DECIMAL", "DISPLAY",  "INDEX",     "SYNC",    "SYNCHRONIZED", "JUST",
+      "JUSTIFIED",     "BLANK",   "SIGN",           "EXTERNAL", "GLOBAL",    "POINTER", "LEADING",      "TRAILING"};
   return words.count(key) > 0 || key.rfind("COMP-", 0) == 0 || key.rfind("COMPUTATIONAL-", 0) == 0;
 }
 
@@ -324,8 +317,8 @@ struct Block {
   std::vector<Item> items;
   bool dataEntry = false;  // items[0] is the level number
   int level = 0;
-  std::string signature;   // sorted keys; the level of a data entry left out
-  std::string key;         // what identifies the entry: its first words
+  std::string signature;  // sorted keys; the level of a data entry left out
+  std::string key;        // what identifies the entry: its first words
   long line = 0;
 };
 
@@ -364,8 +357,8 @@ Block makeBlock(std::vector<const Token*> tokens, Part part, bool original) {
         const std::string beforePrevious = n > 1 ? significant[n - 2] : "";
         const std::string next = i + 1 < raw.size() ? raw[i + 1].key : "";
         if (optionalWord(item.key, previous, beforePrevious, next)) {
-          bool droppable = item.key == "USAGE" ||
-                           (item.key == "IS" && (before == "PIC" || before == "VALUE" || before == "USAGE"));
+          bool droppable =
+              item.key == "USAGE" || (item.key == "IS" && (before == "PIC" || before == "VALUE" || before == "USAGE"));
           item.optional = droppable ? Optional::Droppable : Optional::Kept;
           item.key = (droppable ? "~" : "?") + item.key;
           block.items.push_back(std::move(item));
@@ -383,8 +376,8 @@ Block makeBlock(std::vector<const Token*> tokens, Part part, bool original) {
       Item& name = block.items[1];
       if (name.key == "FIL") name.key = "FILLER";
       // An entry without a data-name is a FILLER entry.
-      bool unnamed = name.token->kind == TokenKind::Period ||
-                     (name.token->kind == TokenKind::Word && startsClause(name.key));
+      bool unnamed =
+          name.token->kind == TokenKind::Period || (name.token->kind == TokenKind::Word && startsClause(name.key));
       if (original && unnamed && block.level != 88 && block.level != 66)
         block.items.insert(block.items.begin() + 1, Item{"FILLER", nullptr});
     }
@@ -659,19 +652,11 @@ std::vector<Finding> compare(std::string_view original, std::string_view reforma
     const Section& r = b[it->second];
     partnerOfB[it->second] = static_cast<long>(x);
     switch (s.part) {
-      case Part::Identification:
-        compareIdentification(s, r, out);
-        break;
+      case Part::Identification: compareIdentification(s, r, out); break;
       case Part::Environment:
-      case Part::Data:
-        compareEntries(s, r, interner, levels[s.program], out);
-        break;
-      case Part::Procedure:
-        compareProcedure(s, r, interner, out);
-        break;
-      case Part::Lead:
-        sequenceDiff(plainItems(s.tokens), plainItems(r.tokens), 1, interner, out);
-        break;
+      case Part::Data: compareEntries(s, r, interner, levels[s.program], out); break;
+      case Part::Procedure: compareProcedure(s, r, interner, out); break;
+      case Part::Lead: sequenceDiff(plainItems(s.tokens), plainItems(r.tokens), 1, interner, out); break;
     }
   }
   for (const auto& [program, pairs] : levels) checkLevels(pairs, out);

@@ -18,8 +18,8 @@ constexpr long kSearchWork = 200000000;
 
 // Myers' greedy shortest edit script on a[a0..a1) and b[b0..b1); false when
 // more than maxEdits differences are needed.
-bool myers(const std::vector<int>& a, int a0, int a1, const std::vector<int>& b, int b0, int b1,
-           int maxEdits, std::vector<std::pair<int, int>>& pairs) {
+bool myers(const std::vector<int>& a, int a0, int a1, const std::vector<int>& b, int b0, int b1, int maxEdits,
+           std::vector<std::pair<int, int>>& pairs) {
   const int n = a1 - a0, m = b1 - b0;
   const int limit = std::min(n + m, maxEdits);
   const int offset = limit + 1;
@@ -76,8 +76,7 @@ bool myers(const std::vector<int>& a, int a0, int a1, const std::vector<int>& b,
 
 }  // namespace
 
-std::vector<std::pair<int, int>> matchSequences(const std::vector<int>& a, const std::vector<int>& b,
-                                                int maxEdits) {
+std::vector<std::pair<int, int>> matchSequences(const std::vector<int>& a, const std::vector<int>& b, int maxEdits) {
   std::vector<std::pair<int, int>> pairs;
   int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
   int head = 0;

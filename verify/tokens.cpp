@@ -8,8 +8,8 @@ namespace verify {
 
 namespace {
 
-constexpr int kTextFirst = 8;   // first column of the text area
-constexpr int kTextLast = 72;   // last column of the text area
+constexpr int kTextFirst = 8;  // first column of the text area
+constexpr int kTextLast = 72;  // last column of the text area
 constexpr int kIndicator = 7;
 
 std::string upper(std::string_view s) {
@@ -43,8 +43,7 @@ bool isListingLine(std::string_view area) {
   std::vector<std::string> words = firstWords(area, 2);
   if (words.empty()) return true;
   const std::string& w = words[0];
-  if (isWord(w, "EJECT") || isWord(w, "SKIP1") || isWord(w, "SKIP2") || isWord(w, "SKIP3"))
-    return true;
+  if (isWord(w, "EJECT") || isWord(w, "SKIP1") || isWord(w, "SKIP2") || isWord(w, "SKIP3")) return true;
   return words.size() == 1 && w == "END-OF-SOURCE-LISTING.";
 }
 

@@ -183,7 +183,8 @@ std::optional<std::array<std::string, 2>> shippedTables() {
   if (folder.empty()) return std::nullopt;
   for (const fs::path& dir : {fs::path(folder) / ".." / "share" / "zrfmt", fs::path(folder) / "share" / "zrfmt"}) {
     fs::path primary = dir / "INDENT1.VRT", auxiliary = dir / "INDENT2.VRT";
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (::stat(primary.c_str(), &a) == 0 && ::stat(auxiliary.c_str(), &b) == 0 && S_ISREG(a.st_mode) &&
         S_ISREG(b.st_mode))
       return std::array<std::string, 2>{primary.lexically_normal().string(), auxiliary.lexically_normal().string()};
@@ -194,18 +195,18 @@ std::optional<std::array<std::string, 2>> shippedTables() {
 // ---------------------------------------------------------------- jobs
 
 struct Target {
-  std::string input;        // path as given, or "" for standard input
-  std::string output;       // where the result goes ("" standard output)
-  std::string xref;         // report path, "" for none
+  std::string input;   // path as given, or "" for standard input
+  std::string output;  // where the result goes ("" standard output)
+  std::string xref;    // report path, "" for none
   bool inPlace = false;
   JobSettings settings;
   std::shared_ptr<const TableBytes> tables;
-  std::string setupError;   // a refusal found before the job runs
+  std::string setupError;  // a refusal found before the job runs
 };
 
 struct Result {
-  std::string out;   // for standard output, in order
-  std::string err;   // for standard error, in order
+  std::string out;  // for standard output, in order
+  std::string err;  // for standard error, in order
   bool failed = false;
   bool changed = false;
 };
@@ -256,9 +257,7 @@ Result runTarget(const Target& t, Mode mode, TempFiles& temps, mode_t mask) {
       if (r.changed && mode == Mode::Check) r.out += (t.input.empty() ? "-" : t.input) + "\n";
       if (mode == Mode::Check) break;
       [[fallthrough]];
-    case Mode::Diff:
-      r.out += unifiedDiff(in.bytes, outcome.output, name, name);
-      break;
+    case Mode::Diff: r.out += unifiedDiff(in.bytes, outcome.output, name, name); break;
     case Mode::Write: {
       if (t.output.empty() && !t.inPlace) {
         if (!writeAll(1, outcome.output)) return fail(0, "cannot write standard output");
@@ -384,8 +383,7 @@ std::string absoluteFolderOf(const std::string& path) {
 
 void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::string>& values,
                 std::map<std::string, bool>& flags, std::vector<std::string>& tableValues) {
-  app.add_option("FILE", cl.files,
-                 "Programs to reformat in place; none or '-': standard input to standard output")
+  app.add_option("FILE", cl.files, "Programs to reformat in place; none or '-': standard input to standard output")
       ->type_name("");
   app.add_option("-o,--output", cl.output,
                  "Write elsewhere instead of in place: a file for one input, a folder for several "
@@ -394,8 +392,7 @@ void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::strin
   app.add_flag("--check", cl.check,
                "Write nothing; print the name of every file that would change; exit status 1 if any would");
   app.add_flag("--diff", cl.diff, "Write nothing; print a unified diff for every file that would change");
-  app.add_option("-j,--jobs", cl.jobs, "Files reformatted at once (default: the number of cores)")
-      ->type_name("N");
+  app.add_option("-j,--jobs", cl.jobs, "Files reformatted at once (default: the number of cores)")->type_name("N");
   app.add_option("--config", cl.config,
                  "Use this configuration file for every file (default: .zrfmt.toml in the file's folder "
                  "or the nearest parent, up to the repository root)")
@@ -421,24 +418,28 @@ void addOptions(CLI::App& app, CommandLine& cl, std::map<std::string, std::strin
         "(exactly the dialog programs' rules) (default: extended)");
   auto flag = [&](const char* name, const std::string& help) {
     std::string n(name);
-    app.add_flag_callback("--" + n, [&flags, n] { flags[n] = true; }, help);
-    app.add_flag_callback("--no-" + n, [&flags, n] { flags["no-" + n] = true; },
-                          "Undo --" + n + " (over a configuration file)");
+    app.add_flag_callback(
+        "--" + n, [&flags, n] { flags[n] = true; }, help);
+    app.add_flag_callback(
+        "--no-" + n, [&flags, n] { flags["no-" + n] = true; }, "Undo --" + n + " (over a configuration file)");
   };
   flag("procedure-only", "Reformat the Procedure Division only; copy the rest as it stands (default: off)");
   flag("short-filler", "Write FILLER as FIL (default: off, FIL is written FILLER)");
   flag("short-picture", "Write PICTURE as PIC (default: off, PIC is written PICTURE)");
-  flag("dos", "Write what the dialog programs write: CR LF lines in 512-byte blocks with a Ctrl-Z end mark, "
-              "for the program and the XREF report (default: off, the input's line ends, no end mark)");
-  flag("verify", "Check that no source text was lost: a file whose reformatted text lacks a token of the "
-                 "original or adds one is not written, and every such token is reported (default: on)");
+  flag("dos",
+       "Write what the dialog programs write: CR LF lines in 512-byte blocks with a Ctrl-Z end mark, "
+       "for the program and the XREF report (default: off, the input's line ends, no end mark)");
+  flag("verify",
+       "Check that no source text was lost: a file whose reformatted text lacks a token of the "
+       "original or adds one is not written, and every such token is reported (default: on)");
   app.add_flag("--allow-loss", flags["allow-loss"],
                "Write even where the no-loss check finds lost or added tokens (they are still reported)");
   app.add_option("--tables", tableValues, "Primary and auxiliary indent tables (default: the shipped tables)")
       ->type_name("PRIMARY AUX")
       ->expected(2);
-  app.add_option("--xref", cl.xref, "Write the XREF report to FILE; a folder for several inputs, one "
-                                    "NAME.xref per input (default: no report)")
+  app.add_option("--xref", cl.xref,
+                 "Write the XREF report to FILE; a folder for several inputs, one "
+                 "NAME.xref per input (default: no report)")
       ->type_name("FILE");
   app.footer(
       "Exit status: 0 done, 1 --check found files that would change, 2 a file failed or the command line was "
@@ -473,9 +474,10 @@ int runCommand(int argc, char** argv) {
   std::vector<std::string> tableValues;
   addOptions(app, cl, values, flags, tableValues);
   std::vector<std::string> verifyPair;
-  CLI::App* verifyCommand = app.add_subcommand(
-      "verify", "Compare ORIGINAL with REFORMATTED token by token and print every token lost or added "
-                "(exit status 0 none, 2 some, or a file could not be read)");
+  CLI::App* verifyCommand =
+      app.add_subcommand("verify",
+                         "Compare ORIGINAL with REFORMATTED token by token and print every token lost or added "
+                         "(exit status 0 none, 2 some, or a file could not be read)");
   verifyCommand->add_option("ORIGINAL REFORMATTED", verifyPair, "The two programs")->expected(2)->required();
   try {
     app.parse(argc, argv);
@@ -512,8 +514,11 @@ int runCommand(int argc, char** argv) {
   struct FlagSetting {
     const char* name;
     std::optional<bool>& into;
-  } flagSettings[] = {{"procedure-only", s.procedureOnly}, {"short-filler", s.shortFiller},
-                      {"short-picture", s.shortPicture}, {"dos", s.dos}, {"verify", s.verify}};
+  } flagSettings[] = {{"procedure-only", s.procedureOnly},
+                      {"short-filler", s.shortFiller},
+                      {"short-picture", s.shortPicture},
+                      {"dos", s.dos},
+                      {"verify", s.verify}};
   for (const FlagSetting& f : flagSettings) {
     std::string n = f.name;
     if (flags[n] && flags["no-" + n]) return usage("--" + n + " and --no-" + n + " exclude each other");
@@ -556,8 +561,8 @@ int runCommand(int argc, char** argv) {
       t.output = outputFolder ? (fs::path(cl.output) / (fromStdin ? "stdin.cbl" : base)).string() : cl.output;
     }
     if (!cl.xref.empty())
-      t.xref = xrefFolder ? (fs::path(cl.xref) / ((fromStdin ? std::string("stdin") : base) + ".xref")).string()
-                          : cl.xref;
+      t.xref =
+          xrefFolder ? (fs::path(cl.xref) / ((fromStdin ? std::string("stdin") : base) + ".xref")).string() : cl.xref;
     if (!fromStdin) {
       if (std::optional<FileId> id = idOf(t.input)) {
         auto [it, fresh] = inputIds.emplace(*id, i);
@@ -571,8 +576,7 @@ int runCommand(int argc, char** argv) {
     for (const std::string* path : {&targets[i].output, &targets[i].xref}) {
       if (path->empty() || (targets[i].inPlace && path == &targets[i].output)) continue;
       if (std::optional<FileId> id = idOf(*path); id && inputIds.count(*id))
-        return usage((path == &targets[i].output ? "-o " : "--xref ") + *path +
-                     " names an input; nothing was written");
+        return usage((path == &targets[i].output ? "-o " : "--xref ") + *path + " names an input; nothing was written");
       std::string key = fs::absolute(*path).lexically_normal().string();
       if (!outputs.emplace(key, i).second) return usage(*path + " would be written twice; nothing was written");
     }

@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
 #include <toml++/toml.h>
+#include <filesystem>
 
 namespace zrfmt {
 namespace {
@@ -32,8 +32,7 @@ std::string relativeTo(const std::string& folder, const std::string& path) {
 }
 
 // Reads one key into the settings; "" or the reason it is refused.
-std::string readKey(const std::string& key, const toml::node& node, const std::string& folder,
-                    Settings& s) {
+std::string readKey(const std::string& key, const toml::node& node, const std::string& folder, Settings& s) {
   auto text = [&]() -> std::optional<std::string> { return textOf(node); };
   auto flag = [&](std::optional<bool>& into) -> std::string {
     if (!node.is_boolean()) return "must be true or false";

@@ -21,8 +21,7 @@ long unquotedContinuationLine(std::string_view engineBytes, char quote) {
     std::string_view body = text.substr(7, 65);
     if (!inProcedure) {
       std::size_t at = body.find_first_not_of(' ');
-      if (at != std::string_view::npos && body.substr(at).starts_with("PROCEDURE DIVISION"))
-        inProcedure = true;
+      if (at != std::string_view::npos && body.substr(at).starts_with("PROCEDURE DIVISION")) inProcedure = true;
       continue;
     }
     if (text[6] == '-' && body.find(quote) == std::string_view::npos) return line;
@@ -32,8 +31,8 @@ long unquotedContinuationLine(std::string_view engineBytes, char quote) {
 
 }  // namespace
 
-JobOutcome runJob(const JobSettings& settings, std::string_view fileBytes, const TableBytes& tables,
-                  bool wantXref, engine::KeyPoll* keys) {
+JobOutcome runJob(const JobSettings& settings, std::string_view fileBytes, const TableBytes& tables, bool wantXref,
+                  engine::KeyPoll* keys) {
   JobOutcome outcome;
   PreparedInput input = prepareInput(fileBytes);
   if (!input.error.empty()) {
@@ -50,15 +49,13 @@ JobOutcome runJob(const JobSettings& settings, std::string_view fileBytes, const
   // The input stays readable for the error-line search below.
   files.put(names::kInput, engineBytes);
 
-  engine::RunResult result = engine::reformat(options, settings.variant, files,
-                                              wantXref ? names::kXref : "", keys);
+  engine::RunResult result = engine::reformat(options, settings.variant, files, wantXref ? names::kXref : "", keys);
   switch (result.end) {
-    case engine::RunEnd::Finished:
-      break;
+    case engine::RunEnd::Finished: break;
     case engine::RunEnd::SourceError: {
       std::string_view what = engine::sourceErrorText(result.errorLetter);
-      outcome.error = std::string(what.empty() ? "fatal source error" : what) + " [" +
-                      std::string(1, result.errorLetter) + "]";
+      outcome.error =
+          std::string(what.empty() ? "fatal source error" : what) + " [" + std::string(1, result.errorLetter) + "]";
       outcome.line = result.errorLine;
       return outcome;
     }
@@ -66,9 +63,7 @@ JobOutcome runJob(const JobSettings& settings, std::string_view fileBytes, const
       outcome.error = "interrupted";
       outcome.cancelled = true;
       return outcome;
-    case engine::RunEnd::FileFailure:
-      outcome.error = "the run failed: " + result.failure;
-      return outcome;
+    case engine::RunEnd::FileFailure: outcome.error = "the run failed: " + result.failure; return outcome;
   }
   if (result.errorBlock) {
     outcome.error = "continuation line without a quote character in the PROCEDURE DIVISION";

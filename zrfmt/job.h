@@ -36,7 +36,7 @@ struct JobOutcome {
 // report. A fatal source error, an error block, a refused input or a file
 // failure of the run give !ok with a message such as
 // "line out of place in the DATA DIVISION [J]".
-JobOutcome runJob(const JobSettings& settings, std::string_view fileBytes, const TableBytes& tables,
-                  bool wantXref, engine::KeyPoll* keys);
+JobOutcome runJob(const JobSettings& settings, std::string_view fileBytes, const TableBytes& tables, bool wantXref,
+                  engine::KeyPoll* keys);
 
 }  // namespace zrfmt

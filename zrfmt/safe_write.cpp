@@ -81,8 +81,7 @@ void TempFiles::abandon() {
   live_.clear();
 }
 
-std::string writeReplacing(TempFiles& temps, const std::string& target, std::string_view bytes,
-                           mode_t mode) {
+std::string writeReplacing(TempFiles& temps, const std::string& target, std::string_view bytes, mode_t mode) {
   std::string tempPath, error;
   int fd = temps.create(target, tempPath, error);
   if (fd < 0) return error;

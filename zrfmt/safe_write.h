@@ -41,8 +41,7 @@ class TempFiles {
 
 // Writes `bytes` as the new content of `target` with the given permission
 // bits; returns "" or the reason nothing was changed.
-std::string writeReplacing(TempFiles& temps, const std::string& target, std::string_view bytes,
-                           mode_t mode);
+std::string writeReplacing(TempFiles& temps, const std::string& target, std::string_view bytes, mode_t mode);
 
 // Blocks SIGINT, SIGTERM and SIGHUP in the calling thread (and every
 // thread it starts later) and starts a thread that, when one arrives,

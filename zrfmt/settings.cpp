@@ -37,17 +37,24 @@ Settings overlay(const Settings& base, const Settings& top) {
 }
 
 std::string parseVariant(std::string_view text, Variant& value) {
-  if (text == "611") value = Variant::Zr611;
-  else if (text == "612") value = Variant::Zr612;
-  else return "variant must be 611 or 612";
+  if (text == "611")
+    value = Variant::Zr611;
+  else if (text == "612")
+    value = Variant::Zr612;
+  else
+    return "variant must be 611 or 612";
   return "";
 }
 
 std::string parseQuote(std::string_view text, QuoteMode& value) {
-  if (text == "apostrophe") value = QuoteMode::Apostrophe;
-  else if (text == "quote") value = QuoteMode::Quote;
-  else if (text == "auto") value = QuoteMode::Auto;
-  else return "quote must be apostrophe, quote or auto";
+  if (text == "apostrophe")
+    value = QuoteMode::Apostrophe;
+  else if (text == "quote")
+    value = QuoteMode::Quote;
+  else if (text == "auto")
+    value = QuoteMode::Auto;
+  else
+    return "quote must be apostrophe, quote or auto";
   return "";
 }
 
@@ -75,16 +82,22 @@ std::string parseMargin(std::string_view text, int& value) {
 }
 
 std::string parseBMargin(std::string_view text, int& value) {
-  if (text == "12") value = 12;
-  else if (text == "16") value = 16;
-  else return "b-margin must be 12 or 16";
+  if (text == "12")
+    value = 12;
+  else if (text == "16")
+    value = 16;
+  else
+    return "b-margin must be 12 or 16";
   return "";
 }
 
 std::string parseDialect(std::string_view text, Dialect& value) {
-  if (text == "extended") value = Dialect::Extended;
-  else if (text == "classic") value = Dialect::Classic;
-  else return "dialect must be extended or classic";
+  if (text == "extended")
+    value = Dialect::Extended;
+  else if (text == "classic")
+    value = Dialect::Classic;
+  else
+    return "dialect must be extended or classic";
   return "";
 }
 

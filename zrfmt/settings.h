@@ -26,11 +26,11 @@ struct Settings {
   std::optional<std::string> programName;  // as typed; unset: from PROGRAM-ID
   std::optional<QuoteMode> quote;
   std::optional<bool> procedureOnly;
-  std::optional<std::string> levels;       // as typed over 03,05,07,09,11,13
+  std::optional<std::string> levels;  // as typed over 03,05,07,09,11,13
   std::optional<bool> shortFiller;
   std::optional<bool> shortPicture;
-  std::optional<int> margin;               // 25..45, 0 for none
-  std::optional<int> bMargin;              // 12 or 16
+  std::optional<int> margin;                         // 25..45, 0 for none
+  std::optional<int> bMargin;                        // 12 or 16
   std::optional<std::array<std::string, 2>> tables;  // primary, auxiliary
   std::optional<Dialect> dialect;
   std::optional<bool> dos;

@@ -111,10 +111,9 @@ std::vector<CorpusProgram> corpusPrograms(Label label) {
   if (!shared.empty())
     for (const auto& entry : fs::directory_iterator(shared))
       if (entry.path().extension() == ".cobol")
-        list.push_back({"shared/" + labelOf(entry.path()), entry.path().string(),
-                        entry.path().stem().string().substr(0, 8)});
-  std::sort(list.begin(), list.end(),
-            [](const CorpusProgram& a, const CorpusProgram& b) { return a.label < b.label; });
+        list.push_back(
+            {"shared/" + labelOf(entry.path()), entry.path().string(), entry.path().stem().string().substr(0, 8)});
+  std::sort(list.begin(), list.end(), [](const CorpusProgram& a, const CorpusProgram& b) { return a.label < b.label; });
   return list;
 }
 

@@ -19,7 +19,7 @@ inline const std::string kCobc = "cobc -fixed -flisting-statements=ok";
 bool haveCobc();
 
 struct Shell {
-  int status;  // exit status, -1 when the command did not exit normally
+  int status;          // exit status, -1 when the command did not exit normally
   std::string output;  // standard output and error together
 };
 
@@ -57,7 +57,7 @@ std::string sharedCorpusFolder();
 struct CorpusProgram {
   std::string label;  // shown in notes: "NAME" or "shared/NAME", see Label
   std::string path;
-  std::string name;   // program name: the first 8 characters of the file's stem
+  std::string name;  // program name: the first 8 characters of the file's stem
 };
 
 // How a program is labelled: by the file's stem or its whole name.

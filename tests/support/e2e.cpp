@@ -33,8 +33,8 @@ namespace {
 // The user a run drops to where the tests run as root.
 constexpr uid_t kNobody = 65534;
 
-RunResult runIn(const std::string& program, const std::string& folder, const std::string& answers,
-                int timeoutSeconds, long fileSizeLimit, bool asNobody) {
+RunResult runIn(const std::string& program, const std::string& folder, const std::string& answers, int timeoutSeconds,
+                long fileSizeLimit, bool asNobody) {
   RunResult result;
   std::string binary = std::string(ZR_BINARY_DIR) + "/" + program;
   if (asNobody) {
@@ -95,18 +95,18 @@ RunResult runIn(const std::string& program, const std::string& folder, const std
 
 }  // namespace
 
-RunResult runProgram(const std::string& program, const std::string& folder,
-                     const std::string& answers, int timeoutSeconds, long fileSizeLimit) {
+RunResult runProgram(const std::string& program, const std::string& folder, const std::string& answers,
+                     int timeoutSeconds, long fileSizeLimit) {
   return runIn(program, folder, answers, timeoutSeconds, fileSizeLimit, false);
 }
 
-RunResult runProgramAsNobody(const std::string& program, const std::string& folder,
-                             const std::string& answers, int timeoutSeconds) {
+RunResult runProgramAsNobody(const std::string& program, const std::string& folder, const std::string& answers,
+                             int timeoutSeconds) {
   return runIn(program, folder, answers, timeoutSeconds, 0, geteuid() == 0);
 }
 
-std::string defaultAnswers(const std::string& input, const std::string& output,
-                           const std::string& programName, const std::string& labelsFile) {
+std::string defaultAnswers(const std::string& input, const std::string& output, const std::string& programName,
+                           const std::string& labelsFile) {
   // name, quote, procedure-only, levels, FILLER, PICTURE, margin,
   // B margin (or labels file), primary table, auxiliary table, input, work
   // file, output, XREF.

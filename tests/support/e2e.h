@@ -22,16 +22,16 @@ class TempDir {
 };
 
 struct RunResult {
-  int exitStatus = -1;      // -1 when killed by the time limit or a signal
+  int exitStatus = -1;  // -1 when killed by the time limit or a signal
   bool timedOut = false;
-  std::string transcript;   // standard output
+  std::string transcript;  // standard output
 };
 
 // Runs build/<program> ("zr611" or "zr612") in `folder` with `answers` on its
 // standard input; kills it after timeoutSeconds. A fileSizeLimit above 0 caps
 // the size of files the program may write (bytes, as `ulimit -f` does).
-RunResult runProgram(const std::string& program, const std::string& folder,
-                     const std::string& answers, int timeoutSeconds = 20, long fileSizeLimit = 0);
+RunResult runProgram(const std::string& program, const std::string& folder, const std::string& answers,
+                     int timeoutSeconds = 20, long fileSizeLimit = 0);
 
 // The answers of a run that takes every default: program name, then Enter at
 // each question up to the file names, the given input and output, no XREF.
@@ -39,12 +39,11 @@ RunResult runProgram(const std::string& program, const std::string& folder,
 // As runProgram, but where the tests run as root the program runs as the
 // user nobody (the folder is opened to every user first), so that file
 // permissions hold for it; otherwise as the user the tests run as.
-RunResult runProgramAsNobody(const std::string& program, const std::string& folder,
-                             const std::string& answers, int timeoutSeconds = 20);
+RunResult runProgramAsNobody(const std::string& program, const std::string& folder, const std::string& answers,
+                             int timeoutSeconds = 20);
 
 std::string defaultAnswers(const std::string& input, const std::string& output,
-                           const std::string& programName = "TESTPROG",
-                           const std::string& labelsFile = "");
+                           const std::string& programName = "TESTPROG", const std::string& labelsFile = "");
 
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);

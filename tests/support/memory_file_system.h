@@ -30,9 +30,9 @@ class MemoryFileSystem : public MemoryFiles {
   // The bytes of a file ("" when it does not exist).
   std::string get(const std::string& path) const;
 
-  std::set<std::string> uncreatable;   // create() of these fails
-  std::set<std::string> unopenable;    // openExisting() of these fails
-  std::set<std::string> readOnly;      // opened for reading only, never created
+  std::set<std::string> uncreatable;  // create() of these fails
+  std::set<std::string> unopenable;   // openExisting() of these fails
+  std::set<std::string> readOnly;     // opened for reading only, never created
   // Locks another run holds: path -> exclusive (true) or shared (false).
   std::map<std::string, bool> otherRunLocks;
   std::size_t sizeLimit = static_cast<std::size_t>(-1);

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "files/card_io.h"
 #include "procedure_division/labels_table.h"
 #include "run/run_context.h"
-#include "files/card_io.h"
 #include "run/run_driver.h"
 
 namespace harness {
@@ -86,8 +86,7 @@ bool nameIsBlank(const char (&field)[15]) {
 }
 
 void loadTable(RunContext& ctx, IndentTable& table, const char (&name)[15],
-               const std::optional<std::vector<std::string>>& lines, bool shipped,
-               const std::string& folder) {
+               const std::optional<std::vector<std::string>>& lines, bool shipped, const std::string& folder) {
   if (lines) {
     e2e::writeFile(folder + "/" + hostName(name), e2e::crlfLines(*lines));
   } else if (!shipped) {
@@ -124,10 +123,9 @@ RunOutcome runEntry(const RunSetup& setup, const Entry& entry, bool stages) {
           ctx->files.OPEN(1, 'O');
           loadLabelCodes(*ctx);
         }
-        loadTable(*ctx, ctx->primaryTable, options.primaryTableName, setup.primaryTable,
-                  setup.shippedTables, folder);
-        loadTable(*ctx, ctx->auxiliaryTable, options.auxiliaryTableName, setup.auxiliaryTable,
-                  setup.shippedTables, folder);
+        loadTable(*ctx, ctx->primaryTable, options.primaryTableName, setup.primaryTable, setup.shippedTables, folder);
+        loadTable(*ctx, ctx->auxiliaryTable, options.auxiliaryTableName, setup.auxiliaryTable, setup.shippedTables,
+                  folder);
         ctx->files.DSNAME(1, std::string_view(options.inputFileName, 15));
         ctx->files.OPEN(1, 'O');
         ctx->files.DSNAME(2, std::string_view(options.workFileName, 15));

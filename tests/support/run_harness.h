@@ -42,8 +42,8 @@ class RecordingConsole : public Console {
   // A key that is waiting when keyWaiting is called for the poll-th time
   // (counting from 1), e.g. {40, Key{Key::Escape}}.
   std::vector<std::pair<int, Key>> keys;
-  int polls = 0;           // keyWaiting calls so far
-  bool finished = false;   // finish() was called
+  int polls = 0;          // keyWaiting calls so far
+  bool finished = false;  // finish() was called
 
   void showMessage(std::string_view text) override;
   void writeAt(int row, int column, std::string_view text) override;
@@ -85,13 +85,13 @@ struct RunSetup {
 };
 
 struct RunOutcome {
-  std::vector<std::string> output;   // output file lines, CR LF and Ctrl-Z removed
-  std::string outputBytes;           // the output file as written
-  int exitStatus = -1;               // closeRun's status, 1 on a file failure
-  bool returned = false;             // the entry returned without ending the run
-  std::string failure;               // the record layer's message, if any
-  std::vector<std::string> messages; // the recording console's texts
-  int polls = 0;                     // keyboard polls seen by the recording console
+  std::vector<std::string> output;       // output file lines, CR LF and Ctrl-Z removed
+  std::string outputBytes;               // the output file as written
+  int exitStatus = -1;                   // closeRun's status, 1 on a file failure
+  bool returned = false;                 // the entry returned without ending the run
+  std::string failure;                   // the record layer's message, if any
+  std::vector<std::string> messages;     // the recording console's texts
+  int polls = 0;                         // keyboard polls seen by the recording console
   std::shared_ptr<e2e::TempDir> folder;  // kept for looking at other files
 
   std::string file(const std::string& name) const { return e2e::readFile(folder->file(name)); }
@@ -108,7 +108,7 @@ RunOutcome run(const RunSetup& setup, const Entry& entry);
 RunOutcome run(const RunSetup& setup, const Stages& stages);
 
 // Entries for the common cases.
-Stages mainPassEntry();                          // the main pass from the first line
+Stages mainPassEntry();  // the main pass from the first line
 // `before` (if any), then the stages from `first` with currentCard as it is.
 Stages fromStage(Stage first, Entry before = {});
 // readCard, `before` (if any), then the stages from `first`.

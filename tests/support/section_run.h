@@ -69,8 +69,10 @@ inline std::vector<std::string> between(const SectionRun& run, const std::string
   std::vector<std::string> part;
   bool inside = false;
   for (const std::string& line : run.lines) {
-    if (!inside && line == first) inside = true;
-    else if (inside && line == last) break;
+    if (!inside && line == first)
+      inside = true;
+    else if (inside && line == last)
+      break;
     if (inside) part.push_back(line);
   }
   return part;
@@ -100,8 +102,7 @@ inline void expectLines(const std::vector<std::string>& got, const std::vector<s
       same = got[i] == w;
     }
   }
-  EXPECT_TRUE(same) << what << "\n got: " << testing::PrintToString(got)
-                    << "\nwant: " << testing::PrintToString(want);
+  EXPECT_TRUE(same) << what << "\n got: " << testing::PrintToString(got) << "\nwant: " << testing::PrintToString(want);
 }
 
 }  // namespace sections

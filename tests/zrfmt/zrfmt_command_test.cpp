@@ -11,8 +11,8 @@
 
 namespace fs = std::filesystem;
 using zrfmt_test::Outcome;
-using zrfmt_test::runZrfmt;
 using zrfmt_test::RunSettings;
+using zrfmt_test::runZrfmt;
 
 namespace {
 
@@ -112,9 +112,9 @@ TEST(ZrfmtCommand, ErrorsReadAsCompilersWriteThem) {
   ASSERT_EQ(mkfifo(dir.file("PIPE.CBL").c_str(), 0644), 0);
   e2e::writeFile(dir.file("HUGE.CBL"), "");
   fs::resize_file(dir.file("HUGE.CBL"), (64u << 20) + 1);  // sparse
-  Outcome r = runZrfmt({"BAD.CBL", "MISSING.CBL", "FOLDER.CBL", "PIPE.CBL", "EMPTY.CBL", "NUL.CBL", "WIDE.CBL",
-                        "HUGE.CBL", "GOOD.CBL"},
-                       in(dir));
+  Outcome r = runZrfmt(
+      {"BAD.CBL", "MISSING.CBL", "FOLDER.CBL", "PIPE.CBL", "EMPTY.CBL", "NUL.CBL", "WIDE.CBL", "HUGE.CBL", "GOOD.CBL"},
+      in(dir));
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "BAD.CBL:1: error: line before the IDENTIFICATION DIVISION header is not a comment or COPY line [A]\n"
@@ -214,8 +214,8 @@ TEST(ZrfmtCommand, ClosedStandardStreamsLeaveEveryFileWhole) {
   }
   e2e::writeFile(dir.file("BAD.CBL"), kFatal);
   for (const char* redirect : {" >&-", " >&- 2>&-"}) {
-    std::string command = "cd '" + dir.path() + "' && '" + zrfmt_test::binary() + "' --jobs 4 --no-verify" + names +
-                          redirect;
+    std::string command =
+        "cd '" + dir.path() + "' && '" + zrfmt_test::binary() + "' --jobs 4 --no-verify" + names + redirect;
     EXPECT_NE(std::system(command.c_str()), 0);
     EXPECT_EQ(e2e::readFile(dir.file("BAD.CBL")), kFatal);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(e2e::readFile(dir.file("G" + std::to_string(i) + ".CBL")), expected) << i;
@@ -260,8 +260,8 @@ TEST(ZrfmtCommand, SeveralJobsGiveWhatOneJobGives) {
     args.insert(args.end(), files.begin(), files.end());
     return args;
   };
-  for (std::vector<std::string> mode : {std::vector<std::string>{"--diff"}, std::vector<std::string>{"--check"},
-                                        std::vector<std::string>{}}) {
+  for (std::vector<std::string> mode :
+       {std::vector<std::string>{"--diff"}, std::vector<std::string>{"--check"}, std::vector<std::string>{}}) {
     mode.push_back("--jobs");
     std::vector<std::string> a1 = mode, a8 = mode;
     a1.push_back("1");

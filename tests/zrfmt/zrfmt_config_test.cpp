@@ -8,8 +8,8 @@
 
 namespace fs = std::filesystem;
 using zrfmt_test::Outcome;
-using zrfmt_test::runZrfmt;
 using zrfmt_test::RunSettings;
+using zrfmt_test::runZrfmt;
 
 namespace {
 
@@ -37,13 +37,14 @@ std::string expected(std::vector<std::string> args) {
 class ZrfmtConfig : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* d : {"top/repo/.git", "top/repo/sub/deep", "top/repo/other", "top/repo/tables",
-                          "top/bare/.git", "top/bare/x"})
+    for (const char* d :
+         {"top/repo/.git", "top/repo/sub/deep", "top/repo/other", "top/repo/tables", "top/bare/.git", "top/bare/x"})
       fs::create_directories(dir.file(d));
     e2e::writeFile(dir.file("top/.zrfmt.toml"), "margin = 45\n");
     e2e::writeFile(dir.file("top/repo/.zrfmt.toml"), "margin = 40\nshort-picture = true\n");
-    e2e::writeFile(dir.file("top/repo/sub/.zrfmt.toml"),
-                   "# the sub-project's own settings\nmargin = \"30\"\ntables = [\"../tables/P.VRT\", \"../tables/A.VRT\"]\n");
+    e2e::writeFile(
+        dir.file("top/repo/sub/.zrfmt.toml"),
+        "# the sub-project's own settings\nmargin = \"30\"\ntables = [\"../tables/P.VRT\", \"../tables/A.VRT\"]\n");
     fs::copy_file(e2e::dataDir() + "/INDENT1.VRT", dir.file("top/repo/tables/P.VRT"));
     fs::copy_file(e2e::dataDir() + "/INDENT2.VRT", dir.file("top/repo/tables/A.VRT"));
     for (const char* f : {"top/repo/sub/deep/P.CBL", "top/repo/other/P.CBL", "top/bare/x/P.CBL"})
@@ -90,7 +91,8 @@ TEST_F(ZrfmtConfig, TheCommandLineOverridesTheFile) {
     // The diff's new side is what the equivalent options write.
     std::string after;
     for (const std::string& line : e2e::splitLines(r.out))
-      if (!line.empty() && (line[0] == '+' || line[0] == ' ') && line.rfind("+++", 0) != 0) after += line.substr(1) + "\n";
+      if (!line.empty() && (line[0] == '+' || line[0] == ' ') && line.rfind("+++", 0) != 0)
+        after += line.substr(1) + "\n";
     EXPECT_EQ(after, expected(c.same));
   }
   // Standard input looks from the working folder.

@@ -40,7 +40,12 @@ std::string answers(const Choice& c) {
 }
 
 std::vector<std::string> arguments(const Choice& c) {
-  std::vector<std::string> a = {"--dialect", "classic", "--no-verify", "--program-name", c.name, "--quote",
+  std::vector<std::string> a = {"--dialect",
+                                "classic",
+                                "--no-verify",
+                                "--program-name",
+                                c.name,
+                                "--quote",
                                 c.quote == 'S' ? "apostrophe" : "quote"};
   if (c.is612) a.insert(a.end(), {"--variant", "612", "--labels", "LABELS.VRT"});
   if (c.procedureOnly) a.push_back("--procedure-only");
@@ -56,7 +61,7 @@ std::vector<std::string> arguments(const Choice& c) {
 Choice randomChoice(std::mt19937& rng) {
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   static const char* names[] = {"TESTPROG", "AB", "LONGNAMEX", "x-1"};
-  static const char* levels[] = {"", "02,04,06,08,10,12", "02,03,04", "05,10,15,20,25,30", "03 05 07 09 11 13",
+  static const char* levels[] = {"",        "02,04,06,08,10,12", "02,03,04", "05,10,15,20,25,30", "03 05 07 09 11 13",
                                  "04;08;12"};
   Choice c;
   c.is612 = pick(4) == 0;
@@ -132,8 +137,9 @@ TEST(ZrfmtDialog, DosOutputIsTheDialogProgramsOutputForTheSameAnswers) {
         ASSERT_EQ(batch.status, 0) << batch.err;
         ASSERT_EQ(zrfmt_test::firstDifference(e2e::readFile(dir.file("ZOUT.CBL")), dialogOut), "");
         if (c.xref) {
-          ASSERT_EQ(zrfmt_test::firstDifference(e2e::readFile(dir.file("ZXREF.LST")),
-                                                e2e::readFile(dir.file("XREF.LST"))), "");
+          ASSERT_EQ(
+              zrfmt_test::firstDifference(e2e::readFile(dir.file("ZXREF.LST")), e2e::readFile(dir.file("XREF.LST"))),
+              "");
         }
         ++compared;
       } else {
@@ -172,8 +178,8 @@ TEST(ZrfmtDialog, PlainOutputKeepsTheInputsLineEnds) {
       if (ch != '\r') lfText += ch;
     zrfmt_test::RunSettings in;
     in.folder = dir.path();
-    std::vector<std::string> common = {"--dialect", "classic", "--no-verify", "--program-name", "TESTPROG",
-                                       "--quote", "apostrophe"};
+    std::vector<std::string> common = {"--dialect", "classic", "--no-verify", "--program-name",
+                                       "TESTPROG",  "--quote", "apostrophe"};
     auto withFile = [&](std::vector<std::string> extra) {
       std::vector<std::string> a = common;
       a.insert(a.end(), extra.begin(), extra.end());

@@ -21,17 +21,17 @@
 namespace zrfmt_test {
 
 struct Outcome {
-  int status = -1;     // exit status; -1 when ended by a signal or the time limit
-  int signal = 0;      // the signal that ended it
+  int status = -1;  // exit status; -1 when ended by a signal or the time limit
+  int signal = 0;   // the signal that ended it
   std::string out;
   std::string err;
 };
 
 struct RunSettings {
   std::string folder = ".";
-  std::string input;            // standard input
-  long fileSizeLimit = 0;       // bytes, 0: none
-  int uid = -1;                 // run as this user (and group) when >= 0
+  std::string input;       // standard input
+  long fileSizeLimit = 0;  // bytes, 0: none
+  int uid = -1;            // run as this user (and group) when >= 0
   int timeoutSeconds = 120;
   // Called in the parent with the child's pid once it runs (for signals).
   int signalAfterMs = -1;

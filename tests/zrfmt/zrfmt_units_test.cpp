@@ -21,11 +21,13 @@ TEST(ZrfmtSourceText, PrepareInputEndsEveryLineWithCrLfAndRefusesWhatWouldBeLost
       {"A\r\nB\r\n", "A\r\nB\r\n", "", 0},
       {"A\nB\n", "A\r\nB\r\n", "", 0},
       {"A\rB\r", "A\r\nB\r\n", "", 0},
-      {"A\nB", "A\r\nB\r\n", "", 0},                        // unterminated last line kept
-      {"A\r\n\x1a\0\0"s, "A\r\n", "", 0},                   // end mark and padding
-      {"A\r\n\x1a" "B\r\n", "", "text after the Ctrl-Z end mark", 2},
+      {"A\nB", "A\r\nB\r\n", "", 0},       // unterminated last line kept
+      {"A\r\n\x1a\0\0"s, "A\r\n", "", 0},  // end mark and padding
+      {"A\r\n\x1a"
+       "B\r\n",
+       "", "text after the Ctrl-Z end mark", 2},
       {"A\nB\0C\n"s, "", "NUL byte in the text (not a source file)", 2},
-      {card80 + "   \n", card80 + "   \r\n", "", 0},        // blanks beyond column 80
+      {card80 + "   \n", card80 + "   \r\n", "", 0},  // blanks beyond column 80
       {"A\n" + card80 + "Y\n", "", "text beyond column 80", 2},
       {"", "", "holds no line", 0},
       {"\x1a", "", "holds no line", 0},
@@ -97,9 +99,9 @@ TEST(ZrfmtSettings, ValuesAreCheckedAsTheDialogChecksItsAnswers) {
     const char* text;
     bool ok;
     int value;
-  } margins[] = {{"25", true, 25}, {"45", true, 45}, {"40", true, 40}, {"none", true, 0}, {"", true, 0},
-                 {"24", false, 0}, {"46", false, 0}, {"2A", false, 0}, {"-3", false, 0}, {"040", false, 0},
-                 {" 30", false, 0}};
+  } margins[] = {{"25", true, 25}, {"45", true, 45},  {"40", true, 40}, {"none", true, 0},
+                 {"", true, 0},    {"24", false, 0},  {"46", false, 0}, {"2A", false, 0},
+                 {"-3", false, 0}, {"040", false, 0}, {" 30", false, 0}};
   for (const Case& c : margins) {
     int v = -1;
     std::string error = parseMargin(c.text, v);
@@ -165,8 +167,9 @@ std::string patched(const std::string& before, const std::string& diff) {
 TEST(ZrfmtDiff, HunksAsDiffWritesThem) {
   std::string a = "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n";
   std::string b = "1\n2\n3\n4\nfive\n6\n7\n8\n9\n10\n11\n12\nadded\n";
-  EXPECT_EQ(unifiedDiff(a, b, "x", "x"),
-            "--- x\n+++ x\n@@ -2,7 +2,7 @@\n 2\n 3\n 4\n-5\n+five\n 6\n 7\n 8\n@@ -10,3 +10,4 @@\n 10\n 11\n 12\n+added\n");
+  EXPECT_EQ(
+      unifiedDiff(a, b, "x", "x"),
+      "--- x\n+++ x\n@@ -2,7 +2,7 @@\n 2\n 3\n 4\n-5\n+five\n 6\n 7\n 8\n@@ -10,3 +10,4 @@\n 10\n 11\n 12\n+added\n");
   EXPECT_EQ(unifiedDiff(a, a, "x", "x"), "");
   EXPECT_EQ(unifiedDiff("", "A\n", "x", "x"), "--- x\n+++ x\n@@ -0,0 +1 @@\n+A\n");
   EXPECT_EQ(unifiedDiff("A\nB", "A\nB\n", "x", "x"),
@@ -189,10 +192,12 @@ TEST(ZrfmtDiff, PatchTurnsTheOriginalIntoTheNewTextOnRandomEdits) {
     for (const auto& l : lines) a += l + "\n";
     for (const auto& l : lines) {
       int r = static_cast<int>(rng() % 10);
-      if (r == 0) continue;                          // deleted
-      if (r == 1) b += "NEW" + std::to_string(rng() % 5) + "\n";  // changed
-      else b += l + "\n";
-      if (r == 2) b += "INS\n";                      // inserted
+      if (r == 0) continue;  // deleted
+      if (r == 1)
+        b += "NEW" + std::to_string(rng() % 5) + "\n";  // changed
+      else
+        b += l + "\n";
+      if (r == 2) b += "INS\n";  // inserted
     }
     if (round % 5 == 0 && !b.empty()) b.pop_back();  // no last line end
     SCOPED_TRACE(a + "----\n" + b);
