@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages a task needs, and only those missing:
-#   bash scripts/deps.sh [--check] [build|test|fuzz|bench|ci]...
+#   bash scripts/deps.sh [--check] [build|test|fuzz|bench|style|ci]...
 # build  building the programs (scripts/try.sh): cmake, make, g++ and the
 #        libraries of the zrfmt command
 # test   build, and what the suite runs (scripts/test.sh): GoogleTest,
 #        GnuCOBOL's cobc, tmux, patch and python3
 # fuzz   build, and clang with its fuzzing runtime (fuzz/run.sh)
 # bench  build, and what bench/run.sh uses: python3, cobc, GNU time, valgrind
-# ci     test and fuzz (.ci/run)
+# style  clang-format (scripts/check_format.sh)
+# ci     test, fuzz and style (.ci/run)
 # No profile means build.
 #
 # Every need is checked first (a command on the PATH, a header, or an
@@ -37,6 +38,7 @@ test  patch               cmd:patch
 test  python3             cmd:python3
 fuzz  clang               cmd:clang++
 fuzz  libclang-rt-14-dev  pkg:libclang-rt-14-dev
+style clang-format        cmd:clang-format
 bench python3             cmd:python3
 bench gnucobol            cmd:cobc
 bench time                file:/usr/bin/time
@@ -44,7 +46,7 @@ bench valgrind            cmd:valgrind
 '
 
 usage() {
-  echo "usage: $0 [--check] [build|test|fuzz|bench|ci]..." >&2
+  echo "usage: $0 [--check] [build|test|fuzz|bench|style|ci]..." >&2
   exit 64
 }
 
@@ -53,8 +55,8 @@ profiles=()
 for arg in "$@"; do
   case "$arg" in
     --check) check_only=1 ;;
-    build|test|fuzz|bench) profiles+=(build "$arg") ;;
-    ci) profiles+=(build test fuzz) ;;
+    build|test|fuzz|bench|style) profiles+=(build "$arg") ;;
+    ci) profiles+=(build test fuzz style) ;;
     *) usage ;;
   esac
 done
