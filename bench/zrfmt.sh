@@ -26,9 +26,9 @@ mkdir "$work/src" "$work/out1" "$work/outN"
 
 python3 - "$bench/generate.py" "$work/src" "$count" <<'PY'
 import importlib.util, sys
-spec = importlib.util.spec_from_file_location("generate", sys.argv[1])
-generate = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(generate)
+found = importlib.util.spec_from_file_location("generate", sys.argv[1])
+generate = importlib.util.module_from_spec(found)
+found.loader.exec_module(generate)
 folder, count = sys.argv[2], int(sys.argv[3])
 for i in range(count):
     sys.argv = ["generate.py", str(200 + (i * 37) % 800), "%s/P%04d.CBL" % (folder, i), "--no-sql"]

@@ -85,8 +85,8 @@ class RecordFiles {
   int drive(int n) const;
 
   // The same operations by FileNumber and RecordStatus. (The plain numbers
-  // remain for numbers outside 1-3, which the layer reports as an invalid
-  // file specification.)
+  // remain for numbers outside 1-3, which the layer refuses with its
+  // invalid-number message.)
   void DSNAME(FileNumber n, std::string_view nameField) { DSNAME(number(n), nameField); }
   void OPEN(FileNumber n, char disposition) { OPEN(number(n), disposition); }
   void GET(FileNumber n, char* area, int length, RecordStatus& status) { GET(number(n), area, length, status); }
